@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Starts the demo in the folder that holds the scene and its pictures. Without an X display it
+# runs the program in a private Xvfb for a few seconds and saves a screenshot instead.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build/release}" && pwd)
+cd "$top/assets"
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$build/bin/skyrig"
+fi
+
+shot="$top/build/skyrig.png"
+"$top/scripts/with-xvfb.sh" bash -c '
+  "$1/bin/skyrig" & pid=$!
+  sleep 4
+  id=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  if [ -n "$id" ]; then import -window "$id" "$2"; else import -window root "$2"; fi
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+' _ "$build" "$shot"
+echo "No X display: ran skyrig in Xvfb for a few seconds; screenshot saved as build/skyrig.png"
