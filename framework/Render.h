@@ -4,23 +4,22 @@
 
 // Physics debug renderer and text overlay in immediate-mode OpenGL. Geometry is in world
 // coordinates and drawn through whatever projection is current (the shell's view).
-class DebugDraw : public b2Draw
-{
+class DebugDraw : public b2Draw {
 public:
-	void DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
-	void DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
-	void DrawCircle(const b2Vec2& center, float radius, const b2Color& color) override;
-	void DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
-	                     const b2Color& color) override;
-	void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) override;
-	void DrawTransform(const b2Transform& xf) override;
-	void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
+    void DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
+    void DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
+    void DrawCircle(const b2Vec2& center, float radius, const b2Color& color) override;
+    void DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
+                         const b2Color& color) override;
+    void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) override;
+    void DrawTransform(const b2Transform& xf) override;
+    void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
-	// Text at window pixel (x, y), origin top left, y down; at most 127 characters.
-	void DrawString(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
-	// Text at a world point, through the current projection.
-	void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
-	void DrawAABB(b2AABB* aabb, const b2Color& color);
+    // Text at window pixel (x, y), origin top left, y down; at most 127 characters.
+    void DrawString(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // Text at a world point, through the current projection.
+    void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void DrawAABB(b2AABB* aabb, const b2Color& color);
 };
 
 // Number of points on a circle's rim, and the k-th of them, with the angle accumulated in

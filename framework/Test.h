@@ -8,88 +8,84 @@
 class Test;
 
 // One contact point recorded while the world steps.
-struct ContactPoint
-{
-	b2Fixture* fixtureA;
-	b2Fixture* fixtureB;
-	b2Vec2 normal;
-	b2Vec2 position;
-	b2PointState state;
-	float normalImpulse;
-	float tangentImpulse;
+struct ContactPoint {
+    b2Fixture* fixtureA;
+    b2Fixture* fixtureB;
+    b2Vec2 normal;
+    b2Vec2 position;
+    b2PointState state;
+    float normalImpulse;
+    float tangentImpulse;
 };
 
 // Tells the owning test when the world destroys a joint implicitly (one of its bodies went).
-class DestructionListener : public b2DestructionListener
-{
+class DestructionListener : public b2DestructionListener {
 public:
-	void SayGoodbye(b2Joint* joint) override;
-	void SayGoodbye(b2Fixture* fixture) override { B2_NOT_USED(fixture); }
+    void SayGoodbye(b2Joint* joint) override;
+    void SayGoodbye(b2Fixture* fixture) override { B2_NOT_USED(fixture); }
 
-	Test* m_test = nullptr;
+    Test* m_test = nullptr;
 };
 
 // Finds the first dynamic fixture containing m_point.
-class QueryCallback : public b2QueryCallback
-{
+class QueryCallback : public b2QueryCallback {
 public:
-	explicit QueryCallback(const b2Vec2& point) : m_point(point), m_fixture(nullptr) {}
-	bool ReportFixture(b2Fixture* fixture) override;
+    explicit QueryCallback(const b2Vec2& point) : m_point(point), m_fixture(nullptr) {}
+    bool ReportFixture(b2Fixture* fixture) override;
 
-	b2Vec2 m_point;
-	b2Fixture* m_fixture;
+    b2Vec2 m_point;
+    b2Fixture* m_fixture;
 };
 
 constexpr int32 k_maxContactPoints = 2048;
 
 // Base class of every test the shell runs: owns the world and offers stepping with the
 // statistics overlay, dragging bodies with the mouse and launching bombs.
-class Test : public b2ContactListener
-{
+class Test : public b2ContactListener {
 public:
-	Test();
-	~Test() override;
-	Test(const Test&) = delete;
-	Test& operator=(const Test&) = delete;
+    Test();
+    ~Test() override;
+    Test(const Test&) = delete;
+    Test& operator=(const Test&) = delete;
 
-	void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
+    void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
-	virtual void Step(Settings* settings);
-	virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
-	virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
-	virtual void MouseDown(const b2Vec2& p);
-	virtual void MouseUp(const b2Vec2& p);
-	// A joint other than the mouse joint was destroyed because one of its bodies went.
-	virtual void JointDestroyed(b2Joint* joint) { B2_NOT_USED(joint); }
+    virtual void Step(Settings* settings);
+    virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
+    virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
+    virtual void MouseDown(const b2Vec2& p);
+    virtual void MouseUp(const b2Vec2& p);
+    // A joint other than the mouse joint was destroyed because one of its bodies went.
+    virtual void JointDestroyed(b2Joint* joint) { B2_NOT_USED(joint); }
 
-	void DrawTitle(int x, int y, const char* text);
-	void ShiftOrigin(const b2Vec2& newOrigin);
+    void DrawTitle(int x, int y, const char* text);
+    void ShiftOrigin(const b2Vec2& newOrigin);
 
-	void ShiftMouseDown(const b2Vec2& p);
-	void MouseMove(const b2Vec2& p);
-	void SpawnBomb(const b2Vec2& worldPt);
-	void CompleteBombSpawn(const b2Vec2& p);
-	void LaunchBomb();
-	void LaunchBomb(const b2Vec2& position, const b2Vec2& velocity);
+    void ShiftMouseDown(const b2Vec2& p);
+    void MouseMove(const b2Vec2& p);
+    void SpawnBomb(const b2Vec2& worldPt);
+    void CompleteBombSpawn(const b2Vec2& p);
+    void LaunchBomb();
+    void LaunchBomb(const b2Vec2& position, const b2Vec2& velocity);
 
-	// Mouse joint tuning: 5 Hz, damping ratio 0.7, force limit 1000 x the dragged body's mass.
-	static constexpr float k_mouseHertz = 5.0f;
-	static constexpr float k_mouseDampingRatio = 0.7f;
-	static constexpr float k_mouseForcePerMass = 1000.0f;
+    // Mouse joint tuning: 5 Hz, damping ratio 0.7, force limit 1000 x the dragged body's mass.
+    static constexpr float k_mouseHertz = 5.0f;
+    static constexpr float k_mouseDampingRatio = 0.7f;
+    static constexpr float k_mouseForcePerMass = 1000.0f;
 
-	b2Body* m_groundBody;
-	ContactPoint m_points[k_maxContactPoints];
-	int32 m_pointCount;
-	DestructionListener m_destructionListener;
-	DebugDraw m_debugDraw;
-	int32 m_textLine;
-	b2World* m_world;
-	b2Body* m_bomb;
-	b2MouseJoint* m_mouseJoint;
-	b2Vec2 m_bombSpawnPoint;
-	bool m_bombSpawning;
-	b2Vec2 m_mouseWorld;
-	int32 m_stepCount;
-	b2Profile m_maxProfile;
-	b2Profile m_totalProfile;
+    b2Body* m_groundBody;
+    ContactPoint m_points[k_maxContactPoints];
+    int32 m_pointCount;
+    DestructionListener m_destructionListener;
+    DebugDraw m_debugDraw;
+    int32 m_textLine;
+    b2World* m_world;
+    b2Body* m_bomb;
+    b2MouseJoint* m_mouseJoint;
+    b2Vec2 m_bombSpawnPoint;
+    bool m_bombSpawning;
+    b2Vec2 m_mouseWorld;
+    int32 m_stepCount;
+    b2Profile m_maxProfile;
+    b2Profile m_totalProfile;
 };

@@ -1,0 +1,168 @@
+#include "Render.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr int k_textBufferSize = 128;
+
+void SetFillColour(const b2Color& color) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.5f * color.r, 0.5f * color.g, 0.5f * color.b, 0.5f);
+}
+
+void DrawBitmapText(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *c);
+}
+
+}  // namespace
+
+void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircleSegments]) {
+    const float increment = 2.0f * b2_pi / kCircleSegments;
+    float theta = 0.0f;
+    for (int i = 0; i < kCircleSegments; ++i) {
+        points[i] = center + radius * b2Vec2(cosf(theta), sinf(theta));
+        theta += increment;
+    }
+}
+
+void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    glColor3f(color.r, color.g, color.b);
+    glBegin(GL_LINE_LOOP);
+    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
+    glEnd();
+}
+
+void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    SetFillColour(color);
+    glBegin(GL_TRIANGLE_FAN);
+    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
+    glEnd();
+    glDisable(GL_BLEND);
+
+    glColor4f(color.r, color.g, color.b, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
+    glEnd();
+}
+
+void DebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
+    b2Vec2 rim[kCircleSegments];
+    CircleRimPoints(center, radius, rim);
+    glColor3f(color.r, color.g, color.b);
+    glBegin(GL_LINE_LOOP);
+    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
+    glEnd();
+}
+
+void DebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
+                                const b2Color& color) {
+    b2Vec2 rim[kCircleSegments];
+    CircleRimPoints(center, radius, rim);
+
+    SetFillColour(color);
+    glBegin(GL_TRIANGLE_FAN);
+    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
+    glEnd();
+    glDisable(GL_BLEND);
+
+    glColor4f(color.r, color.g, color.b, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
+    glEnd();
+
+    const b2Vec2 p = center + radius * axis;
+    glBegin(GL_LINES);
+    glVertex2f(center.x, center.y);
+    glVertex2f(p.x, p.y);
+    glEnd();
+}
+
+void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
+    glColor3f(color.r, color.g, color.b);
+    glBegin(GL_LINES);
+    glVertex2f(p1.x, p1.y);
+    glVertex2f(p2.x, p2.y);
+    glEnd();
+}
+
+void DebugDraw::DrawTransform(const b2Transform& xf) {
+    const float axisScale = 0.4f;
+    const b2Vec2 p1 = xf.p;
+    glBegin(GL_LINES);
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertex2f(p1.x, p1.y);
+    b2Vec2 p2 = p1 + axisScale * xf.q.GetXAxis();
+    glVertex2f(p2.x, p2.y);
+
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glVertex2f(p1.x, p1.y);
+    p2 = p1 + axisScale * xf.q.GetYAxis();
+    glVertex2f(p2.x, p2.y);
+    glEnd();
+}
+
+void DebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    glColor3f(color.r, color.g, color.b);
+    glVertex2f(p.x, p.y);
+    glEnd();
+    glPointSize(1.0f);
+}
+
+void DebugDraw::DrawString(int x, int y, const char* format, ...) {
+    char buffer[k_textBufferSize];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+
+    const int w = glutGet(GLUT_WINDOW_WIDTH);
+    const int h = glutGet(GLUT_WINDOW_HEIGHT);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, w, h, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glColor3f(0.9f, 0.6f, 0.6f);
+    glRasterPos2i(x, y);
+    DrawBitmapText(buffer);
+
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...) {
+    char buffer[k_textBufferSize];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof(buffer), format, args);
+    va_end(args);
+
+    glColor3f(0.5f, 0.9f, 0.5f);
+    glRasterPos2f(p.x, p.y);
+    DrawBitmapText(buffer);
+}
+
+void DebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color) {
+    glColor3f(color.r, color.g, color.b);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(aabb->lowerBound.x, aabb->lowerBound.y);
+    glVertex2f(aabb->upperBound.x, aabb->lowerBound.y);
+    glVertex2f(aabb->upperBound.x, aabb->upperBound.y);
+    glVertex2f(aabb->lowerBound.x, aabb->upperBound.y);
+    glEnd();
+}
