@@ -5,10 +5,9 @@ class Test;
 using TestCreateFcn = Test* (*)();
 
 // One row of the table of tests the shell can run.
-struct TestEntry
-{
-	const char* name;
-	TestCreateFcn factory;
+struct TestEntry {
+    const char* name;
+    TestCreateFcn factory;
 };
 
 // Ended by a row whose factory is null.
