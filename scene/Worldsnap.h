@@ -1,0 +1,125 @@
+// Worldsnap: reads a Box2D world from a JSON scene, writes a world back as one, and keeps a
+// registry of names, of the objects made by the last read and of image records.
+//
+// Reading never aborts on a bad file: a malformed scene gives a null world and a message naming
+// the place; an entry the physics library could not build is skipped and reported as a warning.
+#pragma once
+
+#include <box2d/box2d.h>
+#include <json/json.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class WorldsnapImage;
+
+class Worldsnap {
+public:
+    // decimalFloats selects how floats are written: false gives exact eight-digit hexadecimal
+    // strings, true gives decimal JSON numbers. Reading accepts both.
+    explicit Worldsnap(bool decimalFloats = false);
+    ~Worldsnap();
+    Worldsnap(const Worldsnap&) = delete;
+    Worldsnap& operator=(const Worldsnap&) = delete;
+
+    // ---- Reading. Each read first empties the registry. The caller owns the returned world.
+    // On failure: null, errorMsg replaced by the reason (untouched for a null file name).
+    b2World* readFromFile(const char* filename, std::string& errorMsg);
+    b2World* readFromString(const std::string& str, std::string& errorMsg);
+    // Null on failure; the reason is then in getReadError().
+    b2World* readFromValue(const Json::Value& value);
+    // Reason of the last failed read (empty after a successful one).
+    const std::string& getReadError() const { return m_readError; }
+    // One line per entry the last read skipped or corrected.
+    const std::vector<std::string>& getReadWarnings() const { return m_readWarnings; }
+
+    // ---- Writing. Uses the registry's names and writes the images it knows.
+    Json::Value writeToValue(b2World* world);
+    std::string writeToString(b2World* world);
+    // Writes through a temporary file beside the target and renames it over the target only
+    // when everything was written; the old file is left untouched on any failure.
+    bool writeToFile(b2World* world, const char* filename);
+
+    Json::Value b2j(b2World* world);
+    Json::Value b2j(b2Body* body);
+    Json::Value b2j(b2Fixture* fixture);
+    Json::Value b2j(b2Joint* joint);
+    Json::Value b2j(WorldsnapImage* image);
+
+    // ---- Float and vector encodings.
+    void floatToJson(const char* name, float f, Json::Value& value);
+    static std::string floatToHex(float f);
+    void vecToJson(const char* name, float f, Json::Value& value, int index);
+    void vecToJson(const char* name, b2Vec2 vec, Json::Value& value, int index = -1);
+    // Eight hexadecimal digits (either case) to the float with those bits; anything else gives 0.
+    static float hexToFloat(const std::string& str);
+    // Lenient look-ups: a missing, null or unreadable value gives the default.
+    float jsonToFloat(const char* name, const Json::Value& value, int index = -1,
+                      float defaultValue = 0);
+    b2Vec2 jsonToVec(const char* name, const Json::Value& value, int index = -1,
+                     b2Vec2 defaultValue = b2Vec2(0, 0));
+
+    // ---- Registry: names.
+    void setBodyName(b2Body* body, const char* name);
+    void setFixtureName(b2Fixture* fixture, const char* name);
+    void setJointName(b2Joint* joint, const char* name);
+    void setImageName(WorldsnapImage* image, const char* name);
+
+    std::string getBodyName(b2Body* body);
+    std::string getFixtureName(b2Fixture* fixture);
+    std::string getJointName(b2Joint* joint);
+    std::string getImageName(WorldsnapImage* image);
+
+    // First object with that name, in ascending address order; null when none.
+    b2Body* getBodyByName(const std::string& name);
+    b2Fixture* getFixtureByName(const std::string& name);
+    b2Joint* getJointByName(const std::string& name);
+    WorldsnapImage* getImageByName(const std::string& name);
+
+    // Appends every object with that name (ascending address order); returns the list's size.
+    int getBodiesByName(const std::string& name, std::vector<b2Body*>& bodies);
+    int getFixturesByName(const std::string& name, std::vector<b2Fixture*>& fixtures);
+    int getJointsByName(const std::string& name, std::vector<b2Joint*>& joints);
+    int getImagesByName(const std::string& name, std::vector<WorldsnapImage*>& images);
+
+    // ---- Registry: images.
+    // Registers a record made elsewhere under its own name; it stays with its maker.
+    void addImage(WorldsnapImage* image);
+    // Puts the images of the last read in front of the list, sorts the whole list by render
+    // order and returns its size.
+    int getAllImages(std::vector<WorldsnapImage*>& images);
+
+    // ---- Registry: index maps.
+    int lookupBodyIndex(b2Body* body);
+    int lookupJointIndex(b2Joint* joint);
+    b2Body* lookupBodyFromIndex(unsigned int index);
+
+    // Forgets everything; image records of the last read pass to whoever holds them.
+    void clear();
+
+private:
+    struct ReadContext;
+
+    b2World* j2b2World(const Json::Value& worldValue, ReadContext& ctx);
+    b2Body* j2b2Body(b2World* world, const Json::Value& bodyValue, ReadContext& ctx);
+    b2Fixture* j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx);
+    b2Joint* j2b2Joint(b2World* world, const Json::Value& jointValue, ReadContext& ctx);
+    WorldsnapImage* j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx);
+    void destroyReadImages();
+
+    bool m_decimalFloats;
+    std::map<int, b2Body*> m_indexToBody;
+    std::map<b2Body*, int> m_bodyToIndex;
+    std::map<b2Joint*, int> m_jointToIndex;
+    std::vector<b2Body*> m_readBodies;
+    std::vector<b2Joint*> m_readJoints;
+    std::vector<WorldsnapImage*> m_readImages;
+    std::map<b2Body*, std::string> m_bodyNames;
+    std::map<b2Fixture*, std::string> m_fixtureNames;
+    std::map<b2Joint*, std::string> m_jointNames;
+    std::map<WorldsnapImage*, std::string> m_imageNames;
+
+    std::string m_readError;
+    std::vector<std::string> m_readWarnings;
+};
