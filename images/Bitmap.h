@@ -1,0 +1,57 @@
+// CBitmap: reads a Windows bitmap (BMP) file into a buffer of 8-bit RGBA pixels and copies them out
+// in any packing that four channel masks describe. No OpenGL here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "BitmapHeaders.h"
+
+class CBitmap {
+public:
+    class CColor {
+    public:
+        // Rescales a channel value from one bit width to another: narrowing drops low bits,
+        // widening fills the new low bits with ones unless the value is 0.
+        static unsigned Convert(unsigned value, unsigned fromBits, unsigned toBits);
+    };
+
+    // Images wider or taller than this are refused, so no size from a file allocates unchecked.
+    static constexpr unsigned kMaxDimension = 16384;
+
+    CBitmap() = default;
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+
+    // Reads the whole file and decodes it. False when the file cannot be read (the object is then
+    // unchanged), or when it is not a bitmap or is too large (the object is then empty). Anything
+    // else decodes as far as the file reaches; pixels the file does not supply are (0, 0, 0, 0).
+    bool Load(const char* path);
+    // The same from a file already in memory; the object keeps no pointer into it.
+    bool LoadFromMemory(const unsigned char* data, std::size_t size);
+
+    unsigned Width() const;
+    unsigned Height() const;
+
+    // Writes every pixel, in buffer order, packed as the masks say, into a buffer the caller
+    // sized as Width() × Height() × bytes per pixel (the masks' bit counts summed, in whole
+    // bytes). Writes nothing when the masks need more than 32 bits.
+    void CopyPixels(void* destination, std::uint32_t redMask, std::uint32_t greenMask,
+                    std::uint32_t blueMask, std::uint32_t alphaMask) const;
+
+private:
+    struct FreeDeleter {
+        void operator()(std::uint32_t* p) const { std::free(p); }
+    };
+
+    void clear();
+    void decodePixels(const bitmap_detail::ByteSpan& file);
+
+    BitmapFileHeader fileHeader;
+    BitmapInfoHeader infoHeader;
+    // Packed RGBA, red in the lowest byte: the bytes run red, green, blue, alpha.
+    std::unique_ptr<std::uint32_t, FreeDeleter> pixels;
+    std::uint32_t pixelCount = 0;
+};

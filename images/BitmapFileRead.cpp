@@ -1,0 +1,50 @@
+#include "BitmapFileRead.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace bitmap_detail {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool readWholeFile(const char* path, FileBytes& out, std::size_t limit) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file) return false;
+
+    // A regular file's size is known up front; anything else grows the buffer as it goes.
+    std::size_t capacity = 64 * 1024;
+    struct stat info;
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
+        capacity = static_cast<std::size_t>(info.st_size) + 1;  // + 1 sees a file that grew
+    }
+    capacity = std::max<std::size_t>(1, std::min(capacity, limit));
+
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[capacity]);
+    std::size_t size = 0;
+    while (size < limit) {
+        if (size == capacity) {
+            const std::size_t grown = std::min(limit, capacity * 2);
+            std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[grown]);
+            std::memcpy(bigger.get(), buffer.get(), size);
+            buffer = std::move(bigger);
+            capacity = grown;
+        }
+        const std::size_t got = std::fread(buffer.get() + size, 1, capacity - size, file.get());
+        size += got;
+        if (got == 0) break;
+    }
+    if (std::ferror(file.get())) return false;
+    out.data = std::move(buffer);
+    out.size = size;
+    return true;
+}
+
+}  // namespace bitmap_detail
