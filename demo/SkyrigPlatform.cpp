@@ -1,0 +1,76 @@
+// The demo's step, in its fixed order, and its key.
+
+#include "SkyrigPlatform.h"
+
+#include "SkyrigState.h"
+#include "Smoke.h"
+#include "Targets.h"
+#include "WorldsnapImage_OpenGL.h"
+
+namespace {
+
+constexpr int k_textX = 5;
+constexpr int k_textLineAdvance = 15;
+
+}  // namespace
+
+JetPowers SkyrigPlatform::Powers() const {
+    JetPowers powers;
+    powers.rotary = m_rotaryPower;
+    powers.directionalA = m_directionalPowerA;
+    powers.directionalB = m_directionalPowerB;
+    return powers;
+}
+
+void SkyrigPlatform::Keyboard(unsigned char key) {
+    if (key == 'a') targetType = NextTargetType(targetType);
+}
+
+void SkyrigPlatform::Step(Settings* settings) {
+    // The base step clears singleStep, so the running flag is read once, here.
+    const bool running = !settings->pause || settings->singleStep;
+
+    MoveDynamicTarget();
+    if (running) RunController();
+    DrawModeLine();
+    Test::Step(settings);
+    if (running && m_platformBody) EmitSmoke(*m_platformBody, Powers());
+    DrawTargetPathAndBackgrounds();
+    if (m_smokeImage) DrawAndAdvanceSmoke(*m_smokeImage, settings->hz, running);
+    DrawPlatformImages();
+    CheckArrival();
+}
+
+void SkyrigPlatform::MoveDynamicTarget() {
+    if (!m_dynamicTargetBody) return;
+    m_dynamicTargetBody->SetTransform(DynamicTargetPosition(m_stepCount), 0.0f);
+}
+
+b2Vec2 SkyrigPlatform::ControllerTarget(const b2Vec2& platformPosition) const {
+    const int count = static_cast<int>(m_targetBodies.size());
+    if (targetType == 1 && m_currentTargetIndex >= 0 && m_currentTargetIndex < count)
+        return m_targetBodies[m_currentTargetIndex]->GetPosition();
+    if (targetType == 2 && m_dynamicTargetBody) return m_dynamicTargetBody->GetPosition();
+    return platformPosition;
+}
+
+void SkyrigPlatform::RunController() {
+    if (!m_platformBody) return;
+    const PlatformState state = ReadPlatformState(*m_platformBody);
+    const JetPowers powers = ComputeJetPowers(state, ControllerTarget(state.position));
+    m_rotaryPower = powers.rotary;
+    m_directionalPowerA = powers.directionalA;
+    m_directionalPowerB = powers.directionalB;
+    ApplyJetImpulses(m_platformBody, powers);
+}
+
+void SkyrigPlatform::DrawModeLine() {
+    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s", TargetTypeText(targetType));
+    m_textLine += k_textLineAdvance;
+}
+
+void SkyrigPlatform::CheckArrival() {
+    if (!m_platformBody) return;
+    m_currentTargetIndex = AdvanceTargetIndex(targetType, m_platformBody->GetPosition(),
+                                              m_targetBodies, m_currentTargetIndex);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The Skyrig demo: a platform carried by two directional and two rotary jets that holds itself
+// upright and flies to a target, read with its pictures from the scene file "skyrig.json".
+//
+// A scene that cannot be read leaves the base world in place: the demo then shows the base
+// overlay and its mode line and nothing else. A scene that lacks some of the demo's names runs
+// without what is missing: no platform means no controller and no smoke; without static targets
+// there is no path, no tint and no arrival, and mode 1 holds the platform where it is, as does
+// mode 2 without a dynamic target; a missing image is simply not drawn.
+
+#include <vector>
+
+#include "FlightController.h"
+#include "Test.h"
+
+class WorldsnapImage_OpenGL;
+
+// Opacity of a directional jet's flame and light: 0 when off, 1 at full power.
+float JetAlpha(float power);
+
+class SkyrigPlatform : public Test {
+public:
+    SkyrigPlatform();
+    ~SkyrigPlatform() override;
+
+    static Test* Create();
+
+    void BeginContact(b2Contact* contact) override { B2_NOT_USED(contact); }
+    void EndContact(b2Contact* contact) override { B2_NOT_USED(contact); }
+    void Step(Settings* settings) override;
+    void Keyboard(unsigned char key) override;
+    void KeyboardUp(unsigned char key) override { B2_NOT_USED(key); }
+
+    // The powers of the last running step, as the controller stored them.
+    JetPowers Powers() const;
+    // False when "skyrig.json" could not be read and the base world is still in place.
+    bool SceneLoaded() const { return m_sceneLoaded; }
+
+    WorldsnapImage_OpenGL* m_smokeImage = nullptr;
+    WorldsnapImage_OpenGL* m_jetAImage = nullptr;
+    WorldsnapImage_OpenGL* m_jetBImage = nullptr;
+    WorldsnapImage_OpenGL* m_rotaryJetLImage = nullptr;
+    WorldsnapImage_OpenGL* m_rotaryJetRImage = nullptr;
+    WorldsnapImage_OpenGL* m_sphereImage = nullptr;
+    std::vector<WorldsnapImage_OpenGL*> m_backgroundImages;
+    std::vector<WorldsnapImage_OpenGL*> m_nozzleImages;
+    WorldsnapImage_OpenGL* m_lightLImage = nullptr;
+    WorldsnapImage_OpenGL* m_lightRImage = nullptr;
+    b2Body* m_platformBody = nullptr;
+    float m_rotaryPower = 0.0f;
+    float m_directionalPowerA = 0.0f;
+    float m_directionalPowerB = 0.0f;
+    std::vector<b2Body*> m_targetBodies;
+    int m_currentTargetIndex = 0;
+    b2Body* m_dynamicTargetBody = nullptr;
+
+private:
+    bool LoadScene();
+    void MoveDynamicTarget();
+    // The point the controller flies to in the current mode; the platform's own position when
+    // the mode's target is missing from the scene.
+    b2Vec2 ControllerTarget(const b2Vec2& platformPosition) const;
+    void RunController();
+    void DrawModeLine();
+    void DrawTargetPathAndBackgrounds();
+    void DrawPlatformImages();
+    void CheckArrival();
+
+    bool m_sceneLoaded = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+// Target modes of the demo: the text that names them, the key that cycles them, the dynamic
+// target's circle and the advance through the static targets on arrival.
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+constexpr int k_targetTypeCount = 3;
+constexpr float k_arrivalDistance = 0.25f;
+
+// "none", "cycle through static targets", or "dynamic target" for any other value.
+const char* TargetTypeText(int type);
+
+// The mode after pressing "a" in the given mode.
+int NextTargetType(int type);
+
+// Position of the dynamic target after the given number of world steps: it starts at (0, 25)
+// and runs clockwise around (0, 20) with radius 5, 0.004 radians per step.
+b2Vec2 DynamicTargetPosition(int stepCount);
+
+// Index of the static target after this step's arrival check: advanced (with wrap) when the mode
+// is 1 and the platform is within the arrival distance of the current target. Unchanged for an
+// empty list or an index outside it.
+int AdvanceTargetIndex(int type, const b2Vec2& platformPosition,
+                       const std::vector<b2Body*>& targets, int currentIndex);

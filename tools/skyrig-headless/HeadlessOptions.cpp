@@ -1,0 +1,97 @@
+#include "HeadlessOptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool ParseInt(const std::string& text, int* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < 0 || parsed > INT_MAX) return false;
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+bool ParseRate(const std::string& text, float* value) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const float parsed = strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(parsed) || parsed <= 0.0f) return false;
+    *value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string item = text.substr(start, comma - start);
+        const size_t at = item.rfind('@');
+        if (at == std::string::npos) {
+            *error = "bad key press '" + item + "': expected K@S";
+            return false;
+        }
+        const std::string key = item.substr(0, at);
+        KeyPress press;
+        if (key == "space") {
+            press.key = ' ';
+        } else if (key.size() == 1) {
+            press.key = static_cast<unsigned char>(key[0]);
+        } else {
+            *error = "bad key '" + key + "': expected one character or 'space'";
+            return false;
+        }
+        if (!ParseInt(item.substr(at + 1), &press.frame)) {
+            *error = "bad frame number in '" + item + "'";
+            return false;
+        }
+        keys->push_back(press);
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
+                          std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) {
+            *error = option.rfind("--", 0) == 0 ? "missing value after " + option
+                                                : "unknown argument '" + option + "'";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (option == "--dir") {
+            options->dir = value;
+        } else if (option == "--steps") {
+            if (!ParseInt(value, &options->steps)) {
+                *error = "bad --steps '" + value + "': expected a whole number >= 0";
+                return false;
+            }
+        } else if (option == "--hz") {
+            if (!ParseRate(value, &options->hz)) {
+                *error = "bad --hz '" + value + "': expected a number > 0";
+                return false;
+            }
+        } else if (option == "--keys") {
+            if (!ParseKeyList(value, &options->keys, error)) return false;
+        } else if (option == "--csv") {
+            options->csvPath = value;
+        } else if (option == "--png") {
+            options->pngPath = value;
+        } else {
+            *error = "unknown option '" + option + "'";
+            return false;
+        }
+    }
+    return true;
+}

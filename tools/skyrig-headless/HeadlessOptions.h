@@ -1,0 +1,28 @@
+#pragma once
+
+// Command line of skyrig-headless:
+//   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--csv FILE] [--png FILE]
+
+#include <string>
+#include <vector>
+
+struct KeyPress {
+    unsigned char key;
+    int frame;  // pressed before this frame (0 is the first)
+};
+
+struct HeadlessOptions {
+    std::string dir = ".";
+    int steps = 600;
+    float hz = 60.0f;
+    std::vector<KeyPress> keys;
+    std::string csvPath;  // empty: no CSV
+    std::string pngPath;  // empty: no picture
+};
+
+// Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.
+bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
+                          std::string* error);
+
+// "K@S,..." where K is one character or the word "space" and S a frame number.
+bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error);

@@ -1,0 +1,124 @@
+// skyrig-headless: runs the real demo through the shell's own frame and key routing, as fast as
+// it can, in a window on the current X display; optionally records a CSV row per frame and saves
+// the whole window as a PNG picture after the last frame.
+
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HeadlessOptions.h"
+#include "PngWriter.h"
+#include "Shell.h"
+#include "SkyrigPlatform.h"
+#include "SkyrigState.h"
+
+namespace {
+
+const char* const k_csvHeader =
+    "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
+    "dynX,dynY\n";
+
+void WriteCsvRow(FILE* csv, int step, const Test* test) {
+    const auto* demo = dynamic_cast<const SkyrigPlatform*>(test);
+    const float nan = std::nanf("");
+    b2Vec2 p(nan, nan), v(nan, nan), target(nan, nan), dyn(nan, nan);
+    float angle = nan, omega = nan;
+    JetPowers powers;
+    int index = -1;
+    if (demo) {
+        powers = demo->Powers();
+        index = demo->m_currentTargetIndex;
+        if (const b2Body* platform = demo->m_platformBody) {
+            p = platform->GetPosition();
+            v = platform->GetLinearVelocity();
+            angle = platform->GetAngle();
+            omega = platform->GetAngularVelocity();
+        }
+        if (index >= 0 && index < static_cast<int>(demo->m_targetBodies.size()))
+            target = demo->m_targetBodies[index]->GetPosition();
+        if (demo->m_dynamicTargetBody) dyn = demo->m_dynamicTargetBody->GetPosition();
+    }
+    fprintf(csv, "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g\n",
+            step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
+            powers.rotary, targetType, index, target.x, target.y, dyn.x, dyn.y);
+}
+
+bool SaveWindow(const std::string& path) {
+    const int width = ShellWindowWidth();
+    const int height = ShellWindowHeight();
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
+    glFinish();
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy(bottomUp.begin() + (height - 1 - y) * row, bottomUp.begin() + (height - y) * row,
+                  topDown.begin() + y * row);
+    return WritePng(path, width, height, topDown);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HeadlessOptions options;
+    std::string error;
+    if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
+        fprintf(stderr, "skyrig-headless: %s\n", error.c_str());
+        fprintf(stderr,
+                "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
+                "[--csv FILE] [--png FILE]\n");
+        return 2;
+    }
+    // Output paths are taken relative to where the driver was started, not to DIR.
+    char startDir[4096];
+    if (!getcwd(startDir, sizeof startDir)) startDir[0] = '\0';
+    auto fromStart = [&](const std::string& path) {
+        return path.empty() || path[0] == '/' ? path : std::string(startDir) + "/" + path;
+    };
+    const std::string csvPath = fromStart(options.csvPath);
+    const std::string pngPath = fromStart(options.pngPath);
+
+    if (chdir(options.dir.c_str()) != 0) {
+        fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
+        return 1;
+    }
+    FILE* csv = nullptr;
+    if (!csvPath.empty()) {
+        csv = fopen(csvPath.c_str(), "w");
+        if (!csv) {
+            fprintf(stderr, "skyrig-headless: cannot write '%s'\n", csvPath.c_str());
+            return 1;
+        }
+        fputs(k_csvHeader, csv);
+    }
+
+    int glutArgc = 1;
+    char* glutArgv[] = {argv[0], nullptr};
+    ShellStart(&glutArgc, glutArgv);
+    ShellSettingsHz() = options.hz;
+
+    for (int frame = 0; frame < options.steps; ++frame) {
+        for (const KeyPress& press : options.keys)
+            if (press.frame == frame) Keyboard(press.key, 0, 0);
+        glutMainLoopEvent();
+        SimulationLoop();
+        if (csv) WriteCsvRow(csv, frame, ShellTest());
+    }
+
+    int status = 0;
+    if (csv && fclose(csv) != 0) {
+        fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
+        status = 1;
+    }
+    if (!pngPath.empty() && !SaveWindow(pngPath)) {
+        fprintf(stderr, "skyrig-headless: could not save '%s'\n", pngPath.c_str());
+        status = 1;
+    }
+    return status;
+}
