@@ -1,0 +1,62 @@
+// Strict access to one object of a scene file. Every conversion checks the JSON kind first, so a
+// malformed file ends the read with a reason naming the entry and key instead of letting the
+// JSON library throw from deep inside the reader.
+#pragma once
+
+#include <box2d/box2d.h>
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+namespace worldsnap {
+
+// Ends a read: the reason names the place, e.g. `body 3 fixture 1: "density" is not a number`.
+struct ReadFailure {
+    std::string reason;
+};
+
+class EntryReader {
+public:
+    // obj must be an object or null (a null object has no members); anything else fails.
+    EntryReader(const Json::Value& obj, std::string place, std::string keyPrefix = std::string());
+
+    const std::string& place() const { return m_place; }
+    bool has(const char* key) const;         // present, maybe null
+    bool hasNonNull(const char* key) const;  // present and not null
+    const Json::Value& raw(const char* key) const;
+
+    // Float value: missing or null gives def. Non-finite results fail when mustBeFinite.
+    float getFloat(const char* key, float def, bool mustBeFinite = true) const;
+    // Vector value: an integer means (0, 0); otherwise an object with float values "x", "y".
+    b2Vec2 getVec(const char* key, b2Vec2 def = b2Vec2(0, 0), bool mustBeFinite = true) const;
+    // Missing gives def; null converts to 0, false or "" as the JSON library does.
+    int getInt(const char* key, int def) const;
+    bool getBool(const char* key, bool def) const;
+    std::string getString(const char* key) const;
+
+    // The member as an object (null when missing or null).
+    EntryReader child(const char* key) const;
+    // The member as an array; a missing or null member gives a null value (no elements).
+    const Json::Value& getArray(const char* key) const;
+    // Vertex arrays {"x": [...], "y": [...]}: as many vertices as "x" has elements.
+    std::vector<b2Vec2> getVertices(const char* key, bool mustBeFinite = true) const;
+    // Element i of a float array member (missing elements read as 0).
+    float getArrayFloat(const Json::Value& array, const char* key, Json::ArrayIndex i,
+                        bool mustBeFinite) const;
+
+    [[noreturn]] void fail(const std::string& keyPath, const char* what) const;
+    std::string quoted(const std::string& keyPath) const;
+
+private:
+    float decodeOrFail(const Json::Value& v, const std::string& keyPath, bool mustBeFinite) const;
+
+    const Json::Value& m_obj;
+    std::string m_place;
+    std::string m_prefix;
+};
+
+// Index suffix of a key path: "x[3]".
+std::string indexed(const std::string& key, Json::ArrayIndex i);
+
+}  // namespace worldsnap

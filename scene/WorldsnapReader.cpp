@@ -1,0 +1,245 @@
+// Builds a world from a parsed scene. Every value is checked before it reaches the physics
+// library: a malformed value ends the read (the partial world is destroyed), an entry the library
+// would refuse is skipped with a warning and the read goes on.
+#include <cfloat>
+#include <memory>
+
+#include "EntryReader.h"
+#include "ReadContext.h"
+#include "SceneValidation.h"
+#include "SpringConversion.h"
+#include "Worldsnap.h"
+#include "images/WorldsnapImage.h"
+
+using worldsnap::EntryReader;
+using worldsnap::ReadFailure;
+
+
+namespace {
+
+// Number of entries before the first null (or the end) of an entry array.
+Json::ArrayIndex entryCount(const Json::Value& array) {
+    Json::ArrayIndex n = 0;
+    while (n < array.size() && !array[n].isNull()) ++n;
+    return n;
+}
+
+std::string at(const char* kind, Json::ArrayIndex i) { return std::string(kind) + " " + std::to_string(i); }
+
+bool isGearEntry(const Json::Value& entry, const std::string& place) {
+    return EntryReader(entry, place).getString("type") == "gear";
+}
+
+}  // namespace
+
+b2World* Worldsnap::readFromValue(const Json::Value& value) {
+    clear();
+    m_readError.clear();
+    m_readWarnings.clear();
+    ReadContext ctx{m_readWarnings, std::string()};
+    try {
+        if (!value.isObject()) throw ReadFailure{"the root is not an object"};
+        return j2b2World(value, ctx);
+    } catch (const ReadFailure& failure) {
+        m_readError = failure.reason;
+    } catch (const Json::Exception& e) {
+        // Every conversion is checked beforehand; this only guards against a missed one.
+        m_readError = ctx.place + ": " + e.what();
+    } catch (...) {
+        destroyReadImages();
+        clear();
+        throw;
+    }
+    destroyReadImages();
+    clear();
+    return nullptr;
+}
+
+b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
+    m_readBodies.clear();
+    ctx.place = "world";
+    const EntryReader root(worldValue, ctx.place);
+
+    auto world = std::make_unique<b2World>(root.getVec("gravity"));
+    world->SetAllowSleeping(root.getBool("allowSleep", false));
+    world->SetAutoClearForces(root.getBool("autoClearForces", false));
+    world->SetWarmStarting(root.getBool("warmStarting", false));
+    world->SetContinuousPhysics(root.getBool("continuousPhysics", false));
+    world->SetSubStepping(root.getBool("subStepping", false));
+
+    const Json::Value& bodies = root.getArray("body");
+    const Json::Value& joints = root.getArray("joint");
+    const Json::Value& images = root.getArray("image");
+
+    const Json::ArrayIndex bodyCount = entryCount(bodies);
+    for (Json::ArrayIndex i = 0; i < bodyCount; ++i) {
+        ctx.place = at("body", i);
+        b2Body* body = j2b2Body(world.get(), bodies[i], ctx);
+        // A skipped body keeps its position so that later indices still match the file.
+        m_readBodies.push_back(body);
+        if (body) m_indexToBody[static_cast<int>(i)] = body;
+    }
+
+    // Gear joints refer to other joints, so they are made after all the others.
+    const Json::ArrayIndex jointCount = entryCount(joints);
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool gears = pass == 1;
+        for (Json::ArrayIndex j = 0; j < jointCount; ++j) {
+            ctx.place = at("joint", j);
+            if (isGearEntry(joints[j], ctx.place) != gears) continue;
+            m_readJoints.push_back(j2b2Joint(world.get(), joints[j], ctx));
+        }
+    }
+
+    const Json::ArrayIndex imageCount = entryCount(images);
+    for (Json::ArrayIndex k = 0; k < imageCount; ++k) {
+        ctx.place = at("image", k);
+        std::unique_ptr<WorldsnapImage> image(j2WorldsnapImage(images[k], ctx));
+        m_readImages.push_back(image.get());
+        WorldsnapImage* record = image.release();
+        m_imageNames[record] = record->name;
+    }
+    return world.release();
+}
+
+b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadContext& ctx) {
+    const std::string place = ctx.place;
+    const EntryReader e(bodyValue, place);
+
+    b2BodyDef bd;
+    const int type = e.getInt("type", 0);
+    bd.position = e.getVec("position");
+    bd.angle = e.getFloat("angle", 0);
+    bd.linearVelocity = e.getVec("linearVelocity");
+    bd.angularVelocity = e.getFloat("angularVelocity", 0);
+    bd.linearDamping = e.getFloat("linearDamping", 0);
+    bd.angularDamping = e.getFloat("angularDamping", 0);
+    bd.gravityScale = e.getFloat("gravityScale", 1);
+    bd.allowSleep = e.getBool("allowSleep", true);
+    bd.awake = e.getBool("awake", false);
+    bd.fixedRotation = e.getBool("fixedRotation", false);
+    bd.bullet = e.getBool("bullet", false);
+    bd.enabled = e.getBool("active", true);
+    const std::string name = e.getString("name");
+
+    b2MassData massData;
+    massData.mass = e.getFloat("massData-mass", 0);
+    massData.center = e.getVec("massData-center");
+    massData.I = e.getFloat("massData-I", 0);
+    const Json::Value& fixtures = e.getArray("fixture");
+
+    if (type < 0 || type > 2) {
+        ctx.warn(place, "\"type\" " + std::to_string(type) + " is not 0, 1 or 2; body skipped");
+        return nullptr;
+    }
+    if (bd.linearDamping < 0 || bd.angularDamping < 0) {
+        ctx.warn(place, "negative damping; body skipped");
+        return nullptr;
+    }
+    bd.type = static_cast<b2BodyType>(type);
+
+    b2Body* body = world->CreateBody(&bd);
+    if (!name.empty()) setBodyName(body, name.c_str());
+
+    const Json::ArrayIndex fixtureCount = entryCount(fixtures);
+    for (Json::ArrayIndex i = 0; i < fixtureCount; ++i) {
+        ctx.place = place + " " + at("fixture", i);
+        j2b2Fixture(body, fixtures[i], ctx);
+    }
+    ctx.place = place;
+
+    const std::string refusal = worldsnap::checkMassData(body, massData);
+    if (refusal.empty())
+        body->SetMassData(&massData);
+    else
+        ctx.warn(place, "mass data ignored: " + refusal);
+    return body;
+}
+
+b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
+                                  ReadContext& ctx) {
+    const std::string place = ctx.place;
+    const EntryReader e(fixtureValue, place);
+
+    b2FixtureDef fd;
+    fd.restitution = e.getFloat("restitution", 0);
+    fd.friction = e.getFloat("friction", 0);
+    fd.density = e.getFloat("density", 0);
+    fd.isSensor = e.getBool("sensor", false);
+    fd.filter.categoryBits = static_cast<uint16>(e.getInt("filter-categoryBits", 1));
+    fd.filter.maskBits = static_cast<uint16>(e.getInt("filter-maskBits", 65535));
+    fd.filter.groupIndex = static_cast<int16>(e.getInt("filter-groupIndex", 0));
+    const std::string name = e.getString("name");
+
+    b2CircleShape circle;
+    b2EdgeShape edge;
+    b2ChainShape chain;
+    b2PolygonShape polygon;
+    std::string refusal;
+
+    if (e.hasNonNull("circle")) {
+        const EntryReader s = e.child("circle");
+        circle.m_radius = s.getFloat("radius", 0);
+        circle.m_p = s.getVec("center");
+        if (circle.m_radius < 0) refusal = "circle has a negative radius";
+        fd.shape = &circle;
+    } else if (e.hasNonNull("edge")) {
+        const EntryReader s = e.child("edge");
+        const b2Vec2 v1 = s.getVec("vertex1");
+        const b2Vec2 v2 = s.getVec("vertex2");
+        const bool has0 = s.getBool("hasVertex0", false);
+        const bool has3 = s.getBool("hasVertex3", false);
+        const b2Vec2 v0 = has0 ? s.getVec("vertex0") : b2Vec2(0, 0);
+        const b2Vec2 v3 = has3 ? s.getVec("vertex3") : b2Vec2(0, 0);
+        // This library's edges are one-sided with both ghost vertices, or two-sided.
+        if (has0 && has3)
+            edge.SetOneSided(v0, v1, v2, v3);
+        else
+            edge.SetTwoSided(v1, v2);
+        fd.shape = &edge;
+    } else if (e.hasNonNull("loop")) {
+        const std::vector<b2Vec2> v = e.child("loop").getVertices("vertices");
+        refusal = worldsnap::checkChain(v, true);
+        if (refusal.empty()) chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
+        fd.shape = &chain;
+    } else if (e.hasNonNull("chain")) {
+        const EntryReader s = e.child("chain");
+        const std::vector<b2Vec2> v = s.getVertices("vertices");
+        const bool hasPrev = s.getBool("hasPrevVertex", false);
+        const bool hasNext = s.getBool("hasNextVertex", false);
+        const b2Vec2 prev = hasPrev ? s.getVec("prevVertex") : b2Vec2(0, 0);
+        const b2Vec2 next = hasNext ? s.getVec("nextVertex") : b2Vec2(0, 0);
+        refusal = worldsnap::checkChain(v, false);
+        if (refusal.empty()) {
+            // Without stored ghost vertices, extend the end segments straight on.
+            const size_t n = v.size();
+            const b2Vec2 prevVertex = hasPrev ? prev : 2.0f * v[0] - v[1];
+            const b2Vec2 nextVertex = hasNext ? next : 2.0f * v[n - 1] - v[n - 2];
+            if (prevVertex.IsValid() && nextVertex.IsValid())
+                chain.CreateChain(v.data(), static_cast<int32>(n), prevVertex, nextVertex);
+            else
+                refusal = "chain's ghost vertices are not finite";
+        }
+        fd.shape = &chain;
+    } else if (e.hasNonNull("polygon")) {
+        const std::vector<b2Vec2> v = e.child("polygon").getVertices("vertices");
+        refusal = worldsnap::checkPolygon(v);
+        if (refusal.empty()) polygon.Set(v.data(), static_cast<int32>(v.size()));
+        fd.shape = &polygon;
+    } else {
+        ctx.warn(place, "no shape; fixture skipped");
+        return nullptr;
+    }
+
+    if (refusal.empty() && fd.density < 0) refusal = "negative density";
+    if (refusal.empty() && fd.friction < 0) refusal = "negative friction";
+    if (refusal.empty()) refusal = worldsnap::checkFixtureMass(body, *fd.shape, fd.density);
+    if (!refusal.empty()) {
+        ctx.warn(place, refusal + "; fixture skipped");
+        return nullptr;
+    }
+
+    b2Fixture* fixture = body->CreateFixture(&fd);
+    if (!name.empty()) setFixtureName(fixture, name.c_str());
+    return fixture;
+}
