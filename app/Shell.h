@@ -11,6 +11,9 @@
 
 class Test;
 
+// Version of the physics library the program is built with, shown in the window title.
+b2Version PhysicsLibraryVersion();
+
 // Width of the control panel docked on the window's right edge, in pixels.
 constexpr int k_panelWidth = 220;
 
@@ -19,8 +22,12 @@ constexpr int k_panelWidth = 220;
 // up the panel. Prints a message and ends the process with a failure status when the table of
 // tests is empty.
 void ShellStart(int* argc, char** argv);
-// Arms the 16 ms timer and enters freeglut's event loop.
+// Arms the 16 ms timer and enters freeglut's event loop; cleans up when the loop returns (the
+// window was closed).
 void ShellRun();
+// Deletes the running test, the panel and the window. Exit and ShellRun call it; a driver that
+// runs frames itself calls it before it ends.
+void ShellShutdown();
 
 // One frame: step and draw the running test, its title and the panel, swap buffers, and switch
 // tests when the selection changed. Does not depend on the timer.

@@ -1,0 +1,7 @@
+#include "TestEntries.h"
+
+int CountTests(const TestEntry* entries) {
+    int count = 0;
+    while (entries[count].factory != nullptr) ++count;
+    return count;
+}

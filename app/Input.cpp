@@ -1,0 +1,225 @@
+// Routing of keys, mouse buttons, drags and the wheel: the panel sees each event first; what it
+// does not claim goes to the shell's own bindings or on to the running test.
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_impl_glut.h>
+
+#include "Shell.h"
+#include "ShellState.h"
+#include "Test.h"
+
+namespace {
+
+constexpr float k_maxKeyZoom = 20.0f;
+constexpr float k_minKeyZoom = 0.02f;
+constexpr float k_panStep = 0.5f;
+constexpr float k_originStep = 2.0f;
+
+bool PanelReady() {
+    return ImGui::GetCurrentContext() != nullptr;
+}
+
+int ButtonBit(int button) {
+    return button >= 0 && button < 8 ? 1 << button : 0;
+}
+
+}  // namespace
+
+void Keyboard(unsigned char key, int x, int y) {
+    if (PanelReady()) {
+        ImGui_ImplGLUT_KeyboardFunc(key, x, y);
+        if (PanelClaimsKeyboard()) return;
+    }
+
+    ShellState& s = Shell();
+    switch (key) {
+        case 27:
+            Exit(0);
+            break;
+
+        case 'z':
+            s.viewZoom = b2Min(1.1f * s.viewZoom, k_maxKeyZoom);
+            Resize(s.width, s.height);
+            break;
+
+        case 'x':
+            s.viewZoom = b2Max(0.9f * s.viewZoom, k_minKeyZoom);
+            Resize(s.width, s.height);
+            break;
+
+        case 'r':
+            ShellCreateTest(s.testIndex);
+            break;
+
+        case ' ':
+            if (s.test) s.test->LaunchBomb();
+            break;
+
+        case 'p':
+            Pause(0);
+            break;
+
+        case '[':
+            --s.testSelection;
+            if (s.testSelection < 0) s.testSelection = s.testCount - 1;
+            break;
+
+        case ']':
+            ++s.testSelection;
+            if (s.testSelection == s.testCount) s.testSelection = 0;
+            break;
+
+        default:
+            if (s.test) s.test->Keyboard(key);
+    }
+}
+
+void KeyboardSpecial(int key, int x, int y) {
+    if (PanelReady()) {
+        ImGui_ImplGLUT_SpecialFunc(key, x, y);
+        if (PanelClaimsKeyboard()) return;
+    }
+
+    ShellState& s = Shell();
+    // Ctrl alone: Ctrl together with Shift or Alt pans like a plain arrow.
+    const bool ctrl = ShellModifiers() == GLUT_ACTIVE_CTRL;
+    b2Vec2& center = s.settings.viewCenter;
+
+    switch (key) {
+        case GLUT_KEY_LEFT:
+            if (ctrl) {
+                if (s.test) s.test->ShiftOrigin(b2Vec2(k_originStep, 0.0f));
+            } else {
+                center.x -= k_panStep;
+                Resize(s.width, s.height);
+            }
+            break;
+
+        case GLUT_KEY_RIGHT:
+            if (ctrl) {
+                if (s.test) s.test->ShiftOrigin(b2Vec2(-k_originStep, 0.0f));
+            } else {
+                center.x += k_panStep;
+                Resize(s.width, s.height);
+            }
+            break;
+
+        case GLUT_KEY_DOWN:
+            if (ctrl) {
+                if (s.test) s.test->ShiftOrigin(b2Vec2(0.0f, k_originStep));
+            } else {
+                center.y -= k_panStep;
+                Resize(s.width, s.height);
+            }
+            break;
+
+        case GLUT_KEY_UP:
+            if (ctrl) {
+                if (s.test) s.test->ShiftOrigin(b2Vec2(0.0f, -k_originStep));
+            } else {
+                center.y += k_panStep;
+                Resize(s.width, s.height);
+            }
+            break;
+
+        case GLUT_KEY_HOME:
+            s.viewZoom = 1.0f;
+            center.Set(0.0f, 20.0f);
+            Resize(s.width, s.height);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void KeyboardSpecialUp(int key, int x, int y) {
+    if (PanelReady()) ImGui_ImplGLUT_SpecialUpFunc(key, x, y);
+}
+
+void KeyboardUp(unsigned char key, int x, int y) {
+    if (PanelReady()) {
+        ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
+        if (PanelClaimsKeyboard()) return;
+    }
+    Test* test = Shell().test;
+    if (test) test->KeyboardUp(key);
+}
+
+void Mouse(int button, int state, int x, int y) {
+    ShellState& s = Shell();
+    if (PanelReady()) {
+        ImGui_ImplGLUT_MouseFunc(button, state, x, y);
+        // A press belongs to the panel when it lands on it; its release follows the press.
+        const int bit = ButtonBit(button);
+        if (state == GLUT_DOWN && PanelOver(x, y)) {
+            s.panelButtons |= bit;
+            return;
+        }
+        if (state == GLUT_UP && (s.panelButtons & bit) != 0) {
+            s.panelButtons &= ~bit;
+            return;
+        }
+    }
+    if (s.test == nullptr) return;
+
+    if (button == GLUT_LEFT_BUTTON) {
+        const b2Vec2 p = ScreenToWorld(x, y);
+        if (state == GLUT_DOWN) {
+            if (ShellModifiers() == GLUT_ACTIVE_SHIFT)
+                s.test->ShiftMouseDown(p);
+            else
+                s.test->MouseDown(p);
+        } else if (state == GLUT_UP) {
+            s.test->MouseUp(p);
+        }
+    } else if (button == GLUT_RIGHT_BUTTON) {
+        if (state == GLUT_DOWN) {
+            s.lastp = ScreenToWorld(x, y);
+            s.rMouseDown = true;
+        } else if (state == GLUT_UP) {
+            s.rMouseDown = false;
+        }
+    }
+}
+
+void MouseMotion(int x, int y) {
+    ShellState& s = Shell();
+    if (PanelReady()) {
+        ImGui_ImplGLUT_MotionFunc(x, y);
+        // Dragging a panel control.
+        if (s.panelButtons != 0) return;
+    }
+
+    const b2Vec2 p = ScreenToWorld(x, y);
+    if (s.test) s.test->MouseMove(p);
+
+    if (s.rMouseDown) {
+        const b2Vec2 diff = p - s.lastp;
+        s.settings.viewCenter -= diff;
+        Resize(s.width, s.height);
+        s.lastp = ScreenToWorld(x, y);
+    }
+}
+
+void MousePassiveMotion(int x, int y) {
+    // Only the panel follows the free cursor (to highlight its controls).
+    if (PanelReady()) ImGui_ImplGLUT_MotionFunc(x, y);
+}
+
+void MouseWheel(int wheel, int direction, int x, int y) {
+    ShellState& s = Shell();
+    if (PanelReady()) {
+        if (PanelOver(x, y)) {
+            ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
+            return;
+        }
+        ImGui_ImplGLUT_MotionFunc(x, y);
+    }
+
+    if (direction > 0)
+        s.viewZoom /= 1.1f;
+    else
+        s.viewZoom *= 1.1f;
+    Resize(s.width, s.height);
+}

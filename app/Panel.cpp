@@ -1,0 +1,175 @@
+// The control panel: one Dear ImGui window docked on the window's right edge, full height. Its
+// controls edit the shell's variables and the settings in place; spinners hold their limits.
+#include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_impl_glut.h>
+#include <imgui_impl_opengl2.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "Shell.h"
+#include "ShellState.h"
+
+namespace {
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+// Screen rectangles of the controls drawn in the last frame, by label, for tests that click.
+std::map<std::string, Rect>& ItemRects() {
+    static std::map<std::string, Rect> rects;
+    return rects;
+}
+
+void RecordItem(const char* label, float width = -1.0f) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ItemRects()[label] = Rect{min.x, min.y, width > 0.0f ? min.x + width : max.x, max.y};
+}
+
+constexpr float k_spinnerWidth = 110.0f;
+
+void IntSpinner(const char* label, int* value, int lower, int upper) {
+    ImGui::SetNextItemWidth(k_spinnerWidth);
+    ImGui::InputInt(label, value, 1, 10);
+    RecordItem(label, k_spinnerWidth);
+    if (*value < lower) *value = lower;
+    if (*value > upper) *value = upper;
+}
+
+void FloatSpinner(const char* label, float* value, float lower, float upper) {
+    const float before = *value;
+    ImGui::SetNextItemWidth(k_spinnerWidth);
+    ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f");
+    RecordItem(label, k_spinnerWidth);
+    // Typed text may parse as a NaN, which no comparison would clamp.
+    if (std::isnan(*value)) *value = before;
+    if (*value < lower) *value = lower;
+    if (*value > upper) *value = upper;
+}
+
+void CheckBox(const char* label, int* flag) {
+    ImGui::CheckboxFlags(label, flag, 1);
+    RecordItem(label);
+}
+
+bool Button(const char* label) {
+    const bool pressed = ImGui::Button(label, ImVec2(-1.0f, 0.0f));
+    RecordItem(label);
+    return pressed;
+}
+
+bool TestName(void* data, int index, const char** name) {
+    const TestEntry* table = static_cast<const TestEntry*>(data);
+    *name = table[index].name ? table[index].name : "";
+    return true;
+}
+
+void BuildPanel() {
+    ShellState& s = Shell();
+    Settings& settings = s.settings;
+
+    ImGui::SetNextWindowPos(ImVec2(float(s.width - k_panelWidth), 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(float(k_panelWidth), float(s.height)));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::Begin("Controls", nullptr, flags);
+
+    ImGui::TextUnformatted("Tests");
+    ImGui::SetNextItemWidth(-1.0f);
+    ImGui::Combo("##Tests", &s.testSelection, TestName, const_cast<TestEntry*>(s.table),
+                 s.testCount);
+    RecordItem("Tests");
+    ImGui::Separator();
+
+    IntSpinner("Vel Iters", &settings.velocityIterations, 1, 500);
+    IntSpinner("Pos Iters", &settings.positionIterations, 0, 100);
+    FloatSpinner("Hertz", &s.settingsHz, 5.0f, 200.0f);
+
+    CheckBox("Sleep", &settings.enableSleep);
+    CheckBox("Warm Starting", &settings.enableWarmStarting);
+    CheckBox("Time of Impact", &settings.enableContinuous);
+    CheckBox("Sub-Stepping", &settings.enableSubStepping);
+
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float drawHeight =
+        11.0f * ImGui::GetFrameHeightWithSpacing() + 2.0f * style.WindowPadding.y;
+    ImGui::BeginChild("Draw", ImVec2(0.0f, drawHeight), true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::TextUnformatted("Draw");
+    CheckBox("Shapes", &settings.drawShapes);
+    CheckBox("Joints", &settings.drawJoints);
+    CheckBox("AABBs", &settings.drawAABBs);
+    CheckBox("Contact Points", &settings.drawContactPoints);
+    CheckBox("Contact Normals", &settings.drawContactNormals);
+    CheckBox("Contact Impulses", &settings.drawContactImpulse);
+    CheckBox("Friction Impulses", &settings.drawFrictionImpulse);
+    CheckBox("Center of Masses", &settings.drawCOMs);
+    CheckBox("Statistics", &settings.drawStats);
+    CheckBox("Profile", &settings.drawProfile);
+    ImGui::EndChild();
+
+    if (Button("Pause")) Pause(0);
+    if (Button("Single Step")) SingleStep(0);
+    if (Button("Restart")) Restart(0);
+    if (Button("Quit")) Exit(0);
+
+    ImGui::End();
+}
+
+}  // namespace
+
+void PanelInit() {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    // Never write imgui.ini into the user's working directory.
+    io.IniFilename = nullptr;
+    ImGui::StyleColorsDark();
+    ImGui_ImplGLUT_Init();
+    ImGui_ImplOpenGL2_Init();
+}
+
+void PanelDraw() {
+    const ShellState& s = Shell();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(s.width), float(s.height));
+
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGLUT_NewFrame();
+    BuildPanel();
+    ImGui::Render();
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+}
+
+void PanelShutdown() {
+    if (ImGui::GetCurrentContext() == nullptr) return;
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplGLUT_Shutdown();
+    ImGui::DestroyContext();
+}
+
+bool PanelClaimsKeyboard() {
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+bool PanelOver(int x, int y) {
+    (void)y;
+    const ShellState& s = Shell();
+    return x >= s.width - k_panelWidth ||
+           ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+}
+
+bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1) {
+    const auto it = ItemRects().find(label);
+    if (it == ItemRects().end()) return false;
+    *x0 = it->second.x0;
+    *y0 = it->second.y0;
+    *x1 = it->second.x1;
+    *y1 = it->second.y1;
+    return true;
+}

@@ -1,0 +1,268 @@
+// Program start, the timer-driven frame, the view and its projection.
+#include "Shell.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "ShellState.h"
+#include "Test.h"
+
+ShellState& Shell() {
+    static ShellState state;
+    return state;
+}
+
+namespace {
+
+constexpr int k_framePeriodMs = 16;
+
+// Lower and upper corners of the visible world rectangle.
+void ViewBounds(b2Vec2* lower, b2Vec2* upper) {
+    const ShellState& s = Shell();
+    const float ratio = float(s.tw) / float(s.th);
+    b2Vec2 extents(ratio * 25.0f, 25.0f);
+    extents *= s.viewZoom;
+    *lower = s.settings.viewCenter - extents;
+    *upper = s.settings.viewCenter + extents;
+}
+
+}  // namespace
+
+b2Version PhysicsLibraryVersion() {
+    // The library's own record, b2_version, still reads 2.4.0 in release 2.4.1; the installed
+    // package's version, as the build found it, is the reliable one.
+#if defined(SKYRIG_BOX2D_VERSION_MAJOR)
+    return b2Version{SKYRIG_BOX2D_VERSION_MAJOR, SKYRIG_BOX2D_VERSION_MINOR,
+                     SKYRIG_BOX2D_VERSION_PATCH};
+#else
+    return b2_version;
+#endif
+}
+
+void ShellCreateTest(int index) {
+    ShellState& s = Shell();
+    delete s.test;
+    s.test = nullptr;
+    s.entry = s.table + index;
+    s.test = s.entry->factory();
+}
+
+void ShellStart(int* argc, char** argv) {
+    ShellState& s = Shell();
+
+    s.testCount = CountTests(s.table);
+    if (s.testCount == 0) {
+        fprintf(stderr, "There is no test to run: the table of tests is empty.\n");
+        exit(EXIT_FAILURE);
+    }
+    s.testIndex = b2Clamp(s.testIndex, 0, s.testCount - 1);
+    s.testSelection = s.testIndex;
+
+    glutInit(argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowSize(s.width, s.height);
+    char title[32];
+    const b2Version version = PhysicsLibraryVersion();
+    snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", version.major, version.minor,
+             version.revision);
+    s.mainWindow = glutCreateWindow(title);
+    // Closing the window ends the event loop, so the shell can clean up before the process ends.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+
+    // The window's GL context is current now, so a test may create GL objects when built.
+    ShellCreateTest(s.testIndex);
+
+    glutDisplayFunc(SimulationLoop);
+    glutReshapeFunc(Resize);
+    glutKeyboardFunc(Keyboard);
+    glutSpecialFunc(KeyboardSpecial);
+    glutMouseFunc(Mouse);
+    glutMouseWheelFunc(MouseWheel);
+    glutMotionFunc(MouseMotion);
+    glutKeyboardUpFunc(KeyboardUp);
+    glutSpecialUpFunc(KeyboardSpecialUp);
+    glutPassiveMotionFunc(MousePassiveMotion);
+
+    PanelInit();
+    Resize(s.width, s.height);
+}
+
+void ShellRun() {
+    glutTimerFunc(k_framePeriodMs, Timer, 0);
+    glutMainLoop();
+    ShellShutdown();
+}
+
+void Timer(int) {
+    glutSetWindow(Shell().mainWindow);
+    glutPostRedisplay();
+    glutTimerFunc(k_framePeriodMs, Timer, 0);
+}
+
+void SimulationLoop() {
+    ShellState& s = Shell();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const b2Vec2 oldCenter = s.settings.viewCenter;
+    s.settings.hz = s.settingsHz;
+    s.test->m_textLine = 30;
+    s.test->Step(&s.settings);
+
+    // A test may move the view; written so that a NaN counts as a change.
+    const b2Vec2 center = s.settings.viewCenter;
+    if (!(center.x == oldCenter.x && center.y == oldCenter.y)) Resize(s.width, s.height);
+
+    s.test->DrawTitle(5, 15, s.entry->name);
+    PanelDraw();
+    glutSwapBuffers();
+
+    if (s.testSelection != s.testIndex) {
+        s.testIndex = b2Clamp(s.testSelection, 0, s.testCount - 1);
+        s.testSelection = s.testIndex;
+        ShellCreateTest(s.testIndex);
+        s.viewZoom = 1.0f;
+        s.settings.viewCenter.Set(0.0f, 20.0f);
+        Resize(s.width, s.height);
+    }
+}
+
+void Resize(int w, int h) {
+    ShellState& s = Shell();
+    s.width = w;
+    s.height = h;
+
+    // The drawing area is the window less the panel; kept at least one pixel in each direction
+    // so that a tiny or minimised window never divides by zero.
+    s.tx = 0;
+    s.ty = 0;
+    s.tw = std::max(w - k_panelWidth, 1);
+    s.th = std::max(h, 1);
+    glViewport(s.tx, s.ty, s.tw, s.th);
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+    gluOrtho2D(lower.x, upper.x, lower.y, upper.y);
+}
+
+b2Vec2 ScreenToWorld(int x, int y) {
+    const ShellState& s = Shell();
+    const float u = x / float(s.tw);
+    const float v = (s.th - y) / float(s.th);
+
+    b2Vec2 lower, upper;
+    ViewBounds(&lower, &upper);
+
+    b2Vec2 p;
+    p.x = (1.0f - u) * lower.x + u * upper.x;
+    p.y = (1.0f - v) * lower.y + v * upper.y;
+    return p;
+}
+
+void Restart(int) {
+    ShellState& s = Shell();
+    ShellCreateTest(s.testIndex);
+    Resize(s.width, s.height);
+}
+
+void Exit(int code) {
+    glutLeaveMainLoop();
+    ShellShutdown();
+    exit(code);
+}
+
+void ShellShutdown() {
+    // Release the test, the panel and the window (and with it the GL context) before the
+    // process ends.
+    ShellState& s = Shell();
+    delete s.test;
+    s.test = nullptr;
+    PanelShutdown();
+    if (s.mainWindow != 0 && glutGetWindow() != 0) glutDestroyWindow(s.mainWindow);
+    s.mainWindow = 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks now, while the GL driver is still loaded: at exit the driver is unloaded
+    // first and its own allocations could no longer be told apart from ours.
+    __lsan_do_leak_check();
+#endif
+}
+
+void Pause(int) {
+    Settings& settings = Shell().settings;
+    settings.pause = settings.pause == 0 ? 1 : 0;
+}
+
+void SingleStep(int) {
+    Settings& settings = Shell().settings;
+    settings.pause = 1;
+    settings.singleStep = 1;
+}
+
+Test* ShellTest() {
+    return Shell().test;
+}
+Settings& ShellSettings() {
+    return Shell().settings;
+}
+float ShellViewZoom() {
+    return Shell().viewZoom;
+}
+void ShellSetTestTable(const TestEntry* entries) {
+    Shell().table = entries;
+}
+void ShellSetStartIndex(int index) {
+    Shell().testIndex = index;
+}
+void ShellSetModifiersSource(int (*source)()) {
+    Shell().modifiersSource = source;
+}
+int ShellModifiers() {
+    const ShellState& s = Shell();
+    return s.modifiersSource ? s.modifiersSource() : glutGetModifiers();
+}
+void ShellSetViewZoom(float zoom) {
+    Shell().viewZoom = zoom;
+}
+float& ShellSettingsHz() {
+    return Shell().settingsHz;
+}
+int& ShellTestSelection() {
+    return Shell().testSelection;
+}
+int ShellTestIndex() {
+    return Shell().testIndex;
+}
+int ShellTestCount() {
+    return Shell().testCount;
+}
+int ShellWindowWidth() {
+    return Shell().width;
+}
+int ShellWindowHeight() {
+    return Shell().height;
+}
+void ShellViewport(int* tx, int* ty, int* tw, int* th) {
+    const ShellState& s = Shell();
+    *tx = s.tx;
+    *ty = s.ty;
+    *tw = s.tw;
+    *th = s.th;
+}
+
+// The ImGui GLUT backend reads the modifier keys through this name (see app/CMakeLists.txt), so
+// drivers that call the input callbacks directly can supply them.
+extern "C" int ShellModifiersForPanel(void) {
+    return ShellModifiers();
+}
