@@ -1,0 +1,11 @@
+// The verbs of the worldsnap tool. Each gets the arguments after its name and returns the exit
+// code: 0 success, 1 the file could not be read, 2 wrong usage.
+#pragma once
+
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+int runCheckVerb(int argc, char** argv);
+int runWriteVerb(int argc, char** argv);
+
+// The whole usage text, for --help and for wrong usage.
+const char* usageText();

@@ -1,0 +1,34 @@
+// worldsnap write FILE [--decimal]: reads the scene and prints it as the writer writes it.
+#include <cstring>
+#include <iostream>
+
+#include "SceneLoad.h"
+#include "Verbs.h"
+
+int runWriteVerb(int argc, char** argv) {
+    const char* filename = nullptr;
+    bool decimal = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--decimal") == 0 && !decimal) {
+            decimal = true;
+        } else if (!filename && argv[i][0] != '-') {
+            filename = argv[i];
+        } else {
+            std::cerr << usageText();
+            return kExitUsage;
+        }
+    }
+    if (!filename) {
+        std::cerr << usageText();
+        return kExitUsage;
+    }
+    Worldsnap snap(decimal);
+    const std::unique_ptr<b2World> world = loadSceneForVerb(snap, filename);
+    if (!world) return kExitFailed;
+    std::cout << snap.writeToString(world.get()) << std::flush;
+    if (!std::cout) {
+        std::cerr << "Could not write the scene to standard output\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
