@@ -55,8 +55,7 @@ public:
     int m_currentTargetIndex = 0;
     b2Body* m_dynamicTargetBody = nullptr;
 
-private:
-    bool LoadScene();
+    // Stages of Step, public so that tests can run one at a time.
     void MoveDynamicTarget();
     // The point the controller flies to in the current mode; the platform's own position when
     // the mode's target is missing from the scene.
@@ -66,6 +65,9 @@ private:
     void DrawTargetPathAndBackgrounds();
     void DrawPlatformImages();
     void CheckArrival();
+
+private:
+    bool LoadScene();
 
     bool m_sceneLoaded = false;
 };

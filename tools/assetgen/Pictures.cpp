@@ -199,7 +199,10 @@ Picture Flame(int width, int height, const Colour& core, const Colour& middle,
         const float heat = Clamp01(body * 1.3f - along * 0.5f);
         Colour c = heat > 0.6f ? Mix(middle, core, SmoothStep(0.6f, 0.95f, heat))
                                : Mix(outer, middle, SmoothStep(0.1f, 0.6f, heat));
-        c.a = Clamp01(body * 1.2f) * SmoothStep(0.0f, 0.05f, v);
+        // Soft on every side, so that no edge of the quad shows.
+        const float sides = 1 - SmoothStep(0.42f, 0.5f, std::fabs(u - 0.5f));
+        c.a = Clamp01(body * 1.2f) * sides * SmoothStep(0.0f, 0.05f, v) *
+              SmoothStep(0.0f, 0.04f, 1 - v);
         return c;
     });
 }

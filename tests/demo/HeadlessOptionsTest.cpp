@@ -1,0 +1,127 @@
+// The headless driver's command line, and its PNG writer checked with an independent reader.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "HeadlessOptions.h"
+#include "PngWriter.h"
+
+namespace {
+
+bool Parse(std::vector<const char*> args, HeadlessOptions* options, std::string* error) {
+    args.insert(args.begin(), "skyrig-headless");
+    return ParseHeadlessOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(HeadlessOptions, Defaults) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({}, &options, &error));
+    EXPECT_EQ(options.dir, ".");
+    EXPECT_EQ(options.steps, 600);
+    EXPECT_EQ(options.hz, 60.0f);
+    EXPECT_TRUE(options.keys.empty());
+    EXPECT_TRUE(options.csvPath.empty());
+    EXPECT_TRUE(options.pngPath.empty());
+}
+
+TEST(HeadlessOptions, AllOptions) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--dir", "assets", "--steps", "12000", "--hz", "120", "--keys",
+                       "a@0,space@500,p@7", "--csv", "out.csv", "--png", "shot.png"},
+                      &options, &error))
+        << error;
+    EXPECT_EQ(options.dir, "assets");
+    EXPECT_EQ(options.steps, 12000);
+    EXPECT_EQ(options.hz, 120.0f);
+    ASSERT_EQ(options.keys.size(), 3u);
+    EXPECT_EQ(options.keys[0].key, 'a');
+    EXPECT_EQ(options.keys[0].frame, 0);
+    EXPECT_EQ(options.keys[1].key, ' ');
+    EXPECT_EQ(options.keys[1].frame, 500);
+    EXPECT_EQ(options.keys[2].key, 'p');
+    EXPECT_EQ(options.csvPath, "out.csv");
+    EXPECT_EQ(options.pngPath, "shot.png");
+}
+
+TEST(HeadlessOptions, TheAtSignItselfCanBeAKey) {
+    std::vector<KeyPress> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyList("@@3", &keys, &error)) << error;
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].key, '@');
+    EXPECT_EQ(keys[0].frame, 3);
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* reason;
+};
+
+TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<BadLine> cases = {
+        {{"--steps"}, "missing value after --steps"},
+        {{"--steps", "-1"}, "bad --steps"},
+        {{"--steps", "12x"}, "bad --steps"},
+        {{"--steps", "99999999999"}, "bad --steps"},
+        {{"--hz", "0"}, "bad --hz"},
+        {{"--hz", "nan"}, "bad --hz"},
+        {{"--hz", "inf"}, "bad --hz"},
+        {{"--keys", "a0"}, "expected K@S"},
+        {{"--keys", "ab@0"}, "bad key"},
+        {{"--keys", "a@"}, "bad frame number"},
+        {{"--keys", "a@1,"}, "expected K@S"},
+        {{"--frobnicate", "1"}, "unknown option"},
+        {{"stray"}, "unknown argument"},
+    };
+    for (const BadLine& c : cases) {
+        HeadlessOptions options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, &options, &error)) << c.reason;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+TEST(PngWriter, ImageMagickReadsBackTheSizeAndPixels) {
+    const int width = 300, height = 250;  // more than one stored block of 64 KiB
+    std::vector<uint8_t> rgb(width * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgb[(y * width + x) * 3];
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = 200;
+        }
+    char dir[] = "/tmp/skyrig-png-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/out.png";
+    ASSERT_TRUE(WritePng(path, width, height, rgb));
+    EXPECT_EQ(Capture("identify -format '%w %h' " + path + " 2>&1"), "300 250");
+    EXPECT_EQ(Capture("convert " + path + " -format '%[pixel:p{10,20}]' info: 2>&1"),
+              "srgb(10,20,200)");
+    EXPECT_EQ(Capture("convert " + path + " -format '%[pixel:p{299,249}]' info: 2>&1"),
+              "srgb(43,249,200)");
+    // A size that does not match the pixels is refused and writes nothing.
+    EXPECT_FALSE(WritePng(std::string(dir) + "/bad.png", width, height + 1, rgb));
+    EXPECT_NE(access((std::string(dir) + "/bad.png").c_str(), F_OK), 0);
+    EXPECT_FALSE(WritePng("/nonexistent-dir/out.png", width, height, rgb));
+    remove(path.c_str());
+    rmdir(dir);
+}
+
+}  // namespace
