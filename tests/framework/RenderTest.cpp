@@ -1,0 +1,163 @@
+// The debug renderer, drawn into a real GL context and read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "GlWindow.h"
+#include "Render.h"
+
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlWindow::Open();
+        GlWindow::Reset();
+    }
+    DebugDraw draw;
+};
+
+// Pixel channel of a colour component, as the 8-bit framebuffer stores it.
+int Byte(float c) {
+    return int(c * 255.0f + 0.5f);
+}
+
+void ExpectNear(Rgb p, Rgb expected, int tolerance, const char* what) {
+    EXPECT_NEAR(p.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(p.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(p.b, expected.b, tolerance) << what;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SolidPolygonFillsAtHalfIntensityUnderFullColourOutline) {
+    for (float background : {0.0f, 0.4f}) {
+        GlWindow::Reset(background);
+        const b2Vec2 square[4] = {
+            {100.5f, 100.5f}, {200.5f, 100.5f}, {200.5f, 200.5f}, {100.5f, 200.5f}};
+        const b2Color colour(1.0f, 0.6f, 0.2f);
+        draw.DrawSolidPolygon(square, 4, colour);
+
+        // Fill colour = half the colour at half opacity, blended over the background.
+        const auto blend = [&](float c) { return Byte(0.5f * (0.5f * c) + 0.5f * background); };
+        ExpectNear(GlWindow::Pixel(150, 150), Rgb{blend(1.0f), blend(0.6f), blend(0.2f)}, 2,
+                   "fill");
+        ExpectNear(GlWindow::Pixel(150, 100), Rgb{255, Byte(0.6f), Byte(0.2f)}, 2, "outline");
+        ExpectNear(GlWindow::Pixel(300, 150),
+                   Rgb{Byte(background), Byte(background), Byte(background)}, 1, "outside");
+        EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    }
+}
+
+TEST_F(RenderTest, SolidCircleFillsOutlinesAndDrawsItsAxis) {
+    draw.DrawSolidCircle(b2Vec2(300.5f, 200.5f), 80.0f, b2Vec2(1.0f, 0.0f),
+                         b2Color(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    ExpectNear(GlWindow::Pixel(300, 260), Rgb{0, Byte(0.25f), 0}, 2, "fill");
+    ExpectNear(GlWindow::Pixel(340, 200), Rgb{0, 255, 0}, 2, "axis");
+    ExpectNear(GlWindow::Pixel(300, 190), Rgb{0, Byte(0.25f), 0}, 2, "fill beside the axis");
+    ExpectNear(GlWindow::Pixel(400, 200), Rgb{0, 0, 0}, 0, "outside");
+}
+
+TEST_F(RenderTest, OutlineOperationsDrawInTheirColourWithoutBlending) {
+    glEnable(GL_BLEND);  // the outline operations leave blending as they find it
+    glBlendFunc(GL_ONE, GL_ZERO);
+    const b2Vec2 square[4] = {{50.5f, 50.5f}, {90.5f, 50.5f}, {90.5f, 90.5f}, {50.5f, 90.5f}};
+    draw.DrawPolygon(square, 4, b2Color(1.0f, 0.0f, 0.0f));
+    draw.DrawSegment(b2Vec2(120.5f, 50.5f), b2Vec2(120.5f, 90.5f), b2Color(0.0f, 0.0f, 1.0f));
+    b2AABB box;
+    box.lowerBound.Set(150.5f, 50.5f);
+    box.upperBound.Set(190.5f, 90.5f);
+    draw.DrawAABB(&box, b2Color(1.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    glDisable(GL_BLEND);
+
+    ExpectNear(GlWindow::Pixel(70, 50), Rgb{255, 0, 0}, 1, "polygon edge");
+    ExpectNear(GlWindow::Pixel(70, 70), Rgb{0, 0, 0}, 0, "polygon inside stays empty");
+    ExpectNear(GlWindow::Pixel(120, 70), Rgb{0, 0, 255}, 1, "segment");
+    ExpectNear(GlWindow::Pixel(190, 70), Rgb{255, 255, 0}, 1, "box right side");
+}
+
+TEST_F(RenderTest, TransformDrawsRedXAxisAndGreenYAxis) {
+    // 0.4 units long: scale the view so that 0.4 units are 40 pixels.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, GlWindow::k_width / 100.0, 0, GlWindow::k_height / 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    draw.DrawTransform(b2Transform(b2Vec2(2.005f, 2.005f), b2Rot(0.0f)));
+    ExpectNear(GlWindow::Pixel(220, 200), Rgb{255, 0, 0}, 1, "x axis");
+    ExpectNear(GlWindow::Pixel(200, 220), Rgb{0, 255, 0}, 1, "y axis");
+    ExpectNear(GlWindow::Pixel(250, 200), Rgb{0, 0, 0}, 0, "beyond 0.4 units");
+}
+
+TEST_F(RenderTest, PointDrawsItsSizeAndLeavesPointSizeOne) {
+    draw.DrawPoint(b2Vec2(400.0f, 300.0f), 10.0f, b2Color(0.3f, 0.3f, 0.95f));
+    GLfloat size = 0.0f;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    EXPECT_EQ(size, 1.0f);
+    ExpectNear(GlWindow::Pixel(396, 296), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1, "corner");
+    ExpectNear(GlWindow::Pixel(403, 303), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1, "corner");
+    ExpectNear(GlWindow::Pixel(407, 300), Rgb{0, 0, 0}, 0, "beyond the size");
+}
+
+TEST_F(RenderTest, ScreenTextIsPlacedByWindowPixelsWhateverTheViewAndRestoresMatrices) {
+    const Rgb pink{Byte(0.9f), Byte(0.6f), Byte(0.6f)};
+    std::vector<Rgb> reference;
+    for (double zoom : {1.0, 0.05, 30.0}) {
+        GlWindow::Reset();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(-25.0 * zoom + 3.0, 25.0 * zoom + 3.0, -20.0 * zoom, 20.0 * zoom);
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(7.0f, -2.0f, 0.0f);
+        GLfloat projection[16], modelview[16], after[16];
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+
+        draw.DrawString(5, 30, "Hello %d", 42);
+
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        glGetFloatv(GL_MODELVIEW_MATRIX, after);
+        EXPECT_TRUE(std::equal(modelview, modelview + 16, after));
+        glGetFloatv(GL_PROJECTION_MATRIX, after);
+        EXPECT_TRUE(std::equal(projection, projection + 16, after));
+
+        const std::vector<Rgb> frame = GlWindow::Frame();
+        const auto bands = Bands(RowsWithColour(frame, pink, 2));
+        ASSERT_EQ(bands.size(), 1u) << "zoom " << zoom;
+        // Baseline at y = 30: the glyphs stand on it, descenders reach a little below.
+        EXPECT_GE(bands[0][0], 30 - 13);
+        EXPECT_LE(bands[0][1], 30 + 3);
+        EXPECT_GE(bands[0][1], 29);
+        if (reference.empty()) {
+            reference = frame;
+        } else {
+            EXPECT_TRUE(
+                std::equal(frame.begin(), frame.end(), reference.begin(),
+                           [](Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }))
+                << "text moved with zoom " << zoom;
+        }
+    }
+}
+
+TEST_F(RenderTest, ScreenTextIsCutAt127Characters) {
+    const Rgb pink{Byte(0.9f), Byte(0.6f), Byte(0.6f)};
+    const std::string text(200, 'M');
+    draw.DrawString(0, 40, "%s", text.c_str());
+    const std::vector<Rgb> frame = GlWindow::Frame();
+    // 127 glyphs of 8 pixels end at x = 1016.
+    EXPECT_FALSE(RowsWithColour(frame, pink, 2, 1008, 1016).empty());
+    EXPECT_TRUE(RowsWithColour(frame, pink, 2, 1016, GlWindow::k_width).empty());
+}
+
+TEST_F(RenderTest, WorldTextIsPlacedThroughTheProjection) {
+    const Rgb green{Byte(0.5f), Byte(0.9f), Byte(0.5f)};
+    draw.DrawString(b2Vec2(100.0f, GlWindow::k_height - 200.0f), "World");
+    const auto bands = Bands(RowsWithColour(GlWindow::Frame(), green, 2));
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_GE(bands[0][1], 199);
+    EXPECT_LE(bands[0][1], 203);
+}

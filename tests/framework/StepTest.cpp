@@ -1,0 +1,244 @@
+// Test::Step: time step, pause and single step, statistics and profile lines, contact drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlWindow.h"
+#include "Test.h"
+
+namespace {
+
+const Rgb k_textPink{230, 153, 153};
+
+// A box resting on a ground box; optionally draws nothing of the world itself.
+class BoxOnGround : public Test {
+public:
+    BoxOnGround() {
+        b2BodyDef gd;
+        b2Body* ground = m_world->CreateBody(&gd);
+        b2PolygonShape groundBox;
+        groundBox.SetAsBox(20.0f, 1.0f, b2Vec2(0.0f, -1.0f), 0.0f);
+        ground->CreateFixture(&groundBox, 0.0f);
+
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position.Set(0.0f, 3.0f);
+        box = m_world->CreateBody(&bd);
+        b2PolygonShape shape;
+        shape.SetAsBox(0.5f, 0.5f);
+        box->CreateFixture(&shape, 1.0f);
+    }
+    b2Body* box;
+};
+
+class StepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GlWindow::Open();
+        GlWindow::Reset();
+        // A view like the shell's: 50 units tall around (0, 5).
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const double ratio = double(GlWindow::k_width) / GlWindow::k_height;
+        gluOrtho2D(-25.0 * ratio, 25.0 * ratio, -20.0, 30.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+    Settings settings;
+};
+
+// Baselines of the overlay text lines, from the bands of text-coloured rows.
+std::vector<int> TextLineBottoms() {
+    std::vector<int> bottoms;
+    for (const auto& band : Bands(RowsWithColour(GlWindow::Frame(), k_textPink, 2, 0, 600)))
+        bottoms.push_back(band[1]);
+    return bottoms;
+}
+
+}  // namespace
+
+TEST_F(StepTest, PauseStatisticsAndProfileDrawElevenLinesFrom30Every15Pixels) {
+    BoxOnGround test;
+    settings.drawShapes = 0;
+    settings.drawJoints = 0;
+    settings.pause = 1;
+    settings.drawStats = 1;
+    settings.drawProfile = 1;
+    test.m_textLine = 30;
+    test.Step(&settings);
+    EXPECT_EQ(test.m_textLine, 195);
+
+    const std::vector<int> bottoms = TextLineBottoms();
+    ASSERT_EQ(bottoms.size(), 11u);
+    for (int i = 0; i < 11; ++i) {
+        // Glyphs stand on the baseline; only descenders reach two pixels below it.
+        EXPECT_GE(bottoms[i], 30 + 15 * i - 1) << "line " << i;
+        EXPECT_LE(bottoms[i], 30 + 15 * i + 3) << "line " << i;
+    }
+}
+
+TEST_F(StepTest, StatisticsAloneDrawTwoLines) {
+    BoxOnGround test;
+    settings.drawShapes = 0;
+    settings.drawStats = 1;
+    test.m_textLine = 30;
+    test.Step(&settings);
+    EXPECT_EQ(test.m_textLine, 60);
+    EXPECT_EQ(TextLineBottoms().size(), 2u);
+}
+
+TEST_F(StepTest, PauseHoldsTheWorldAndSingleStepAdvancesItOnce) {
+    BoxOnGround test;
+    settings.pause = 1;
+    const b2Vec2 start = test.box->GetPosition();
+    test.Step(&settings);
+    EXPECT_EQ(test.box->GetPosition(), start);
+    EXPECT_EQ(test.m_stepCount, 0);
+
+    settings.singleStep = 1;
+    test.Step(&settings);
+    EXPECT_EQ(settings.singleStep, 0);
+    EXPECT_EQ(settings.pause, 1);
+    EXPECT_EQ(test.m_stepCount, 1);
+    EXPECT_FLOAT_EQ(test.box->GetLinearVelocity().y, -10.0f / 60.0f);
+    const b2Vec2 afterOne = test.box->GetPosition();
+    EXPECT_LT(afterOne.y, start.y);
+
+    test.Step(&settings);
+    EXPECT_EQ(test.box->GetPosition(), afterOne);
+    EXPECT_EQ(test.m_stepCount, 1);
+
+    settings.pause = 0;
+    test.Step(&settings);
+    EXPECT_EQ(test.m_stepCount, 2);
+    EXPECT_LT(test.box->GetPosition().y, afterOne.y);
+}
+
+TEST_F(StepTest, RateAndSwitchesReachTheWorld) {
+    BoxOnGround test;
+    struct Case {
+        float hz;
+        float expectedVy;
+        int steps;
+    };
+    const Case cases[] = {
+        {30.0f, -10.0f / 30.0f, 1}, {0.0f, 0.0f, 0}, {-5.0f, 0.0f, 0}, {NAN, 0.0f, 0}};
+    for (const Case& c : cases) {
+        BoxOnGround t;
+        settings.hz = c.hz;
+        t.Step(&settings);
+        EXPECT_FLOAT_EQ(t.box->GetLinearVelocity().y, c.expectedVy) << c.hz;
+        EXPECT_EQ(t.m_stepCount, c.steps) << c.hz;
+    }
+
+    settings.hz = 60.0f;
+    settings.enableSleep = 0;
+    settings.enableWarmStarting = 0;
+    settings.enableContinuous = 0;
+    settings.enableSubStepping = 1;
+    settings.drawShapes = 1;
+    settings.drawJoints = 0;
+    settings.drawAABBs = 1;
+    settings.drawCOMs = 1;
+    test.Step(&settings);
+    EXPECT_FALSE(test.m_world->GetAllowSleeping());
+    EXPECT_FALSE(test.m_world->GetWarmStarting());
+    EXPECT_FALSE(test.m_world->GetContinuousPhysics());
+    EXPECT_TRUE(test.m_world->GetSubStepping());
+    EXPECT_EQ(test.m_debugDraw.GetFlags(),
+              b2Draw::e_shapeBit | b2Draw::e_aabbBit | b2Draw::e_centerOfMassBit);
+}
+
+TEST_F(StepTest, ProfileMaximaAndTotalsCoverEveryCallPausedOrNot) {
+    BoxOnGround test;
+    b2Profile maxima{}, totals{};
+    for (int i = 0; i < 12; ++i) {
+        settings.pause = i % 3 == 0 ? 1 : 0;
+        test.Step(&settings);
+        const b2Profile& p = test.m_world->GetProfile();
+        float b2Profile::*const fields[] = {&b2Profile::step,          &b2Profile::collide,
+                                            &b2Profile::solve,         &b2Profile::solveInit,
+                                            &b2Profile::solveVelocity, &b2Profile::solvePosition,
+                                            &b2Profile::broadphase,    &b2Profile::solveTOI};
+        for (auto f : fields) {
+            maxima.*f = std::max(maxima.*f, p.*f);
+            totals.*f += p.*f;
+            ASSERT_EQ(test.m_maxProfile.*f, maxima.*f) << "call " << i;
+            ASSERT_EQ(test.m_totalProfile.*f, totals.*f) << "call " << i;
+        }
+    }
+    EXPECT_EQ(test.m_stepCount, 8);
+    EXPECT_GT(test.m_totalProfile.step, 0.0f);
+}
+
+TEST_F(StepTest, ContactNormalsWinOverImpulsesAndFrictionAddsItsOwn) {
+    const Rgb normalGrey{230, 230, 230};
+    const Rgb impulseYellow{230, 230, 77};
+    const Rgb persistBlue{77, 77, 242};
+    struct Case {
+        int normals, impulses, friction;
+        bool grey, yellow;
+    };
+    const Case cases[] = {
+        {1, 1, 0, true, false},
+        {0, 1, 0, false, true},
+        {0, 0, 1, false, true},
+        {0, 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        BoxOnGround test;
+        // Settle the box on the ground, sliding so friction builds up.
+        test.box->SetTransform(b2Vec2(0.0f, 0.5f), 0.0f);
+        test.box->SetLinearVelocity(b2Vec2(3.0f, 0.0f));
+        // Heavy, so that impulses make segments long enough to see.
+        test.box->GetFixtureList()->SetDensity(1000.0f);
+        test.box->ResetMassData();
+        settings = Settings();
+        settings.drawShapes = 0;
+        test.Step(&settings);
+
+        GlWindow::Reset();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        // Zoomed in so that impulse segments are long enough to see.
+        gluOrtho2D(-3.0, 3.0, -1.2, 1.2);
+        glMatrixMode(GL_MODELVIEW);
+        settings.drawContactPoints = 1;
+        settings.drawContactNormals = c.normals;
+        settings.drawContactImpulse = c.impulses;
+        settings.drawFrictionImpulse = c.friction;
+        test.Step(&settings);
+        // Two points from the regular step; continuous collision may report the contact again.
+        ASSERT_GE(test.m_pointCount, 2);
+
+        const std::vector<Rgb> frame = GlWindow::Frame();
+        EXPECT_FALSE(RowsWithColour(frame, persistBlue, 2).empty());
+        EXPECT_EQ(!RowsWithColour(frame, normalGrey, 2).empty(), c.grey)
+            << c.normals << c.impulses << c.friction;
+        EXPECT_EQ(!RowsWithColour(frame, impulseYellow, 2).empty(), c.yellow)
+            << c.normals << c.impulses << c.friction;
+    }
+}
+
+TEST_F(StepTest, MouseJointAndBombAimAreDrawn) {
+    const Rgb green{0, 255, 0};
+    const Rgb blue{0, 0, 255};
+    BoxOnGround test;
+    settings.drawShapes = 0;
+    settings.pause = 1;
+    test.Step(&settings);
+    test.MouseDown(test.box->GetPosition());
+    ASSERT_NE(test.m_mouseJoint, nullptr);
+    GlWindow::Reset();
+    SetUp();
+    test.Step(&settings);
+    EXPECT_FALSE(RowsWithColour(GlWindow::Frame(), green, 1).empty());
+    test.MouseUp(test.box->GetPosition());
+
+    test.ShiftMouseDown(b2Vec2(5.0f, 10.0f));
+    test.MouseMove(b2Vec2(8.0f, 12.0f));
+    SetUp();
+    test.Step(&settings);
+    const auto frame = GlWindow::Frame();
+    EXPECT_FALSE(RowsWithColour(frame, blue, 1).empty());
+    EXPECT_FALSE(RowsWithColour(frame, Rgb{204, 204, 204}, 2).empty());
+}
