@@ -20,32 +20,43 @@ Picture Smoke() {
     });
 }
 
-// Evening sky above distant blue hills, with a low sun glow and soft clouds.
+// Night sky over distant hills, mostly see-through: the demo draws its mode line and the dark
+// grey loop through the targets before the backgrounds, and both must show through. Dark blue
+// above, a warm glow at the horizon, a scatter of stars.
 Picture Sky() {
     return Paint(256, 256, [](float u, float v) {
         // The ground line (world y = 0) sits at v = 6 / 52 of the picture.
         const float horizon = 6.0f / 52.0f;
         const float h = Clamp01((v - horizon) / (1 - horizon));
-        const Colour zenith{0.09f, 0.16f, 0.38f, 1};
-        const Colour middle{0.33f, 0.49f, 0.74f, 1};
-        const Colour low{0.98f, 0.78f, 0.55f, 1};
-        Colour c = h < 0.35f ? Mix(low, middle, SmoothStep(0.0f, 0.35f, h))
-                             : Mix(middle, zenith, SmoothStep(0.35f, 1.0f, h));
-        // Sun glow low on the left.
-        const float dx = (u - 0.22f) * 1.1f, dy = v - 0.2f;
-        const float glow = std::exp(-(dx * dx + dy * dy) * 30.0f);
-        c = Mix(c, Colour{1.0f, 0.93f, 0.75f, 1}, glow * 0.8f);
-        // Clouds: thresholded noise, stretched sideways.
-        const float n = FractalNoise(u * 6 + 1.3f, v * 14, 5, 7);
-        const float cloud = SmoothStep(0.55f, 0.72f, n) * SmoothStep(0.25f, 0.5f, v) * 0.55f;
-        c = Mix(c, Colour{1.0f, 0.96f, 0.94f, 1}, cloud);
-        // Two ranges of hills, the nearer one darker.
+        // Colours as seen over the black window, and the alpha that lets the overlay through.
+        const Colour top{0.01f, 0.015f, 0.06f, 0.3f};
+        const Colour middle{0.03f, 0.05f, 0.14f, 0.45f};
+        const Colour low{0.3f, 0.14f, 0.16f, 0.95f};
+        Colour seen = h < 0.3f ? Mix(low, middle, SmoothStep(0.0f, 0.3f, h))
+                               : Mix(middle, top, SmoothStep(0.3f, 1.0f, h));
+        // Faint clouds catching the glow.
+        const float n = FractalNoise(u * 5 + 1.3f, v * 12, 5, 7);
+        const float cloud = SmoothStep(0.6f, 0.75f, n) * SmoothStep(0.2f, 0.45f, v) *
+                            (1 - SmoothStep(0.6f, 0.8f, v)) * 0.12f;
+        seen.r += cloud;
+        seen.g += cloud * 0.8f;
+        seen.b += cloud * 0.9f;
+        // Stars: a few lattice cells hold one soft dot each.
+        const float cellsX = 64, cellsY = 64;
+        const float cx = u * cellsX, cy = v * cellsY;
+        const float fx = cx - std::floor(cx) - 0.5f, fy = cy - std::floor(cy) - 0.5f;
+        const float pick = ValueNoise(std::floor(cx) + 0.5f, std::floor(cy) + 0.5f, 91);
+        float star = 0;
+        if (pick > 0.93f && v > 0.3f)
+            star = std::exp(-(fx * fx + fy * fy) * 40.0f) * (pick - 0.9f) * 10;
+        seen = Mix(seen, Colour{0.9f, 0.92f, 1.0f, 0.9f}, Clamp01(star));
+        // Two ranges of hills, solid, the nearer one darker.
         const float far = horizon + 0.05f + 0.045f * FractalNoise(u * 5, 0.5f, 3, 3);
         const float nearHill = horizon + 0.02f + 0.035f * FractalNoise(u * 9, 1.5f, 3, 5);
-        if (v < far) c = Mix(c, Colour{0.36f, 0.42f, 0.6f, 1}, 0.85f);
-        if (v < nearHill) c = Colour{0.22f, 0.3f, 0.4f, 1};
-        c.a = 1;
-        return c;
+        if (v < far) seen = Colour{0.08f, 0.07f, 0.12f, 1};
+        if (v < nearHill) seen = Colour{0.04f, 0.04f, 0.06f, 1};
+        // Store the colour that, blended at this alpha over black, gives the colour seen.
+        return Colour{seen.r / seen.a, seen.g / seen.a, seen.b / seen.a, seen.a};
     });
 }
 
@@ -67,25 +78,20 @@ Picture Ground() {
     });
 }
 
-// Grey stone blocks with mortar joints, one block per unit of height.
-Picture Wall() {
+// A steel lattice girder: two rails and X bracing with open gaps, so that the overlay text
+// drawn before it stays readable where the gantry crosses it.
+Picture Truss() {
     return Paint(32, 256, [](float u, float v) {
-        const float rows = 15.5f;
-        const float row = v * rows;
-        const int rowIndex = static_cast<int>(std::floor(row));
-        const float inRow = row - static_cast<float>(rowIndex);
-        const float offset = (rowIndex % 2) ? 0.5f : 0.0f;
-        const float column = u * 1.0f + offset;
-        const float inColumn = column - std::floor(column);
-        const float mortar =
-            (1 - SmoothStep(0.0f, 0.06f, inRow)) +
-            (1 - SmoothStep(
-                     0.0f, 0.05f,
-                     std::fabs(inColumn - 0.5f) < 0.5f ? 0.5f - std::fabs(inColumn - 0.5f) : 0.0f));
-        const float n = FractalNoise(u * 8, v * 60, 3, 31);
-        const float stone = 0.42f + 0.2f * n + 0.05f * static_cast<float>(rowIndex % 3);
-        Colour c{stone, stone * 0.98f, stone * 0.95f, 1};
-        return Mix(c, Colour{0.2f, 0.19f, 0.18f, 1}, Clamp01(mortar));
+        const float cells = 15.5f;  // one square cell per unit of height
+        const float cy = v * cells - std::floor(v * cells);
+        const float rail = std::fmin(u, 1 - u);
+        const float diagonal = std::fmin(std::fabs(cy - u), std::fabs(cy - (1 - u)));
+        const float rung = std::fmin(cy, 1 - cy);
+        const float metal = std::fmin(std::fmin(rail / 0.14f, diagonal / 0.07f), rung / 0.05f);
+        const float alpha = 1 - SmoothStep(0.8f, 1.2f, metal);
+        const float shade =
+            0.45f + 0.25f * std::sin(u * 3.14159265f) + 0.08f * FractalNoise(u * 4, v * 40, 2, 33);
+        return Colour{shade * 0.75f, shade * 0.78f, shade * 0.85f, alpha};
     });
 }
 
@@ -265,7 +271,7 @@ std::vector<NamedPicture> MakePictures() {
     pictures.push_back({"smoke.bmp", Smoke()});
     pictures.push_back({"sky.bmp", Sky()});
     pictures.push_back({"ground.bmp", Ground()});
-    pictures.push_back({"wall.bmp", Wall()});
+    pictures.push_back({"truss.bmp", Truss()});
     pictures.push_back({"crate.bmp", Crate()});
     pictures.push_back({"ball_red.bmp", Ball(Colour{0.85f, 0.15f, 0.12f, 1})});
     pictures.push_back({"ball_blue.bmp", Ball(Colour{0.15f, 0.35f, 0.85f, 1})});

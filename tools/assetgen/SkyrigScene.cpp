@@ -59,12 +59,12 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
         tile.renderOrder = 1;
         scene.images.push_back(tile);
     }
-    // Stone walls, three tiles a side, and the ceiling made of the same stone turned on its side.
+    // Girder walls, three tiles a side, and the ceiling made of the same girder turned on its side.
     for (int side = -1; side <= 1; side += 2) {
         for (int i = 0; i < 3; ++i) {
             ImagePlacement wall;
             wall.name = "background";
-            wall.file = "wall.bmp";
+            wall.file = "truss.bmp";
             wall.body = ground;
             wall.center.Set(side * (k_arenaHalfWidth + 0.5f), -1.0f + 15.5f * i + 7.75f);
             wall.width = 1.0f;
@@ -76,7 +76,7 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
     for (int i = 0; i < 4; ++i) {
         ImagePlacement ceiling;
         ceiling.name = "background";
-        ceiling.file = "wall.bmp";
+        ceiling.file = "truss.bmp";
         ceiling.body = ground;
         ceiling.center.Set(-18.75f + 12.5f * i, k_arenaTop + 0.5f);
         ceiling.angle = 0.5f * k_pi;
@@ -144,8 +144,8 @@ void AddPlatformImages(SkyrigScene& scene, b2Body* platform) {
     place("nozzle", "nozzle.bmp", jetB + 0.06f * dirB, 0.25f * k_pi, 0.26f, 0.3f, 4);
     place("nozzle", "nozzle_twin.bmp", rotary + b2Vec2(0.0f, -0.04f), 0.0f, 0.36f, 0.18f, 4);
     // Flames hang from the nozzle exits; the picture's base is its top edge.
-    place("jetA", "flame.bmp", jetA + 0.75f * dirA, -0.25f * k_pi, 0.42f, 1.2f, 5);
-    place("jetB", "flame.bmp", jetB + 0.75f * dirB, 0.25f * k_pi, 0.42f, 1.2f, 5);
+    place("jetA", "flame.bmp", jetA + 0.75f * dirA, -0.25f * k_pi, 0.5f, 1.2f, 5);
+    place("jetB", "flame.bmp", jetB + 0.75f * dirB, 0.25f * k_pi, 0.5f, 1.2f, 5);
     place("lightL", "light.bmp", jetA + 0.3f * dirA, 0.0f, 1.8f, 1.8f, 6);
     place("lightR", "light.bmp", jetB + 0.3f * dirB, 0.0f, 1.8f, 1.8f, 6);
     // A positive rotary command blows to the left, a negative one to the right.

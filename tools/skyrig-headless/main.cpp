@@ -16,7 +16,15 @@
 #include "SkyrigPlatform.h"
 #include "SkyrigState.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The demo's own row, so that the driver always runs the demo whatever else the shell's table
+// lists.
+TestEntry k_demoTable[] = {{"Skyrig platform", SkyrigPlatform::Create}, {nullptr, nullptr}};
 
 const char* const k_csvHeader =
     "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
@@ -52,7 +60,7 @@ bool SaveWindow(const std::string& path) {
     const int height = ShellWindowHeight();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
     glFinish();
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
@@ -100,6 +108,9 @@ int main(int argc, char** argv) {
 
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
+    ShellSetTestTable(k_demoTable);
+    // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
+    ShellSetModifiersSource([] { return 0; });
     ShellStart(&glutArgc, glutArgv);
     ShellSettingsHz() = options.hz;
 
@@ -120,5 +131,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: could not save '%s'\n", pngPath.c_str());
         status = 1;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    // Check for leaks now, while the GL driver is still loaded: at exit it has been unloaded and
+    // its own allocations could no longer be told apart from ours.
+    __lsan_do_leak_check();
+#endif
     return status;
 }
