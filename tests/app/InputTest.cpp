@@ -1,0 +1,250 @@
+// Routing of keys, special keys, mouse buttons, drags and the wheel.
+#include <cmath>
+
+#include "ShellFixture.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetView();
+        Restart(0);
+        Log().keys.clear();
+        Log().keysUp.clear();
+    }
+    void TearDown() override { ResetView(); }
+    ProbeTest* Probe() { return static_cast<ProbeTest*>(ShellTest()); }
+};
+
+}  // namespace
+
+TEST_F(InputTest, ZoomKeysStopAtTheirLimitsAndTheWheelDoesNot) {
+    Keyboard('z', 10, 10);
+    EXPECT_FLOAT_EQ(ShellViewZoom(), 1.1f);
+    for (int i = 0; i < 60; ++i) Keyboard('z', 10, 10);
+    EXPECT_EQ(ShellViewZoom(), 20.0f);
+    MouseWheel(0, -1, 100, 100);
+    EXPECT_FLOAT_EQ(ShellViewZoom(), 22.0f);
+
+    ShellSetViewZoom(1.0f);
+    Keyboard('x', 10, 10);
+    EXPECT_FLOAT_EQ(ShellViewZoom(), 0.9f);
+    for (int i = 0; i < 100; ++i) Keyboard('x', 10, 10);
+    EXPECT_EQ(ShellViewZoom(), 0.02f);
+    MouseWheel(0, 1, 100, 100);
+    EXPECT_FLOAT_EQ(ShellViewZoom(), 0.02f / 1.1f);
+
+    // The zoom reaches the projection: 50 x zoom units from bottom to top.
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    EXPECT_NEAR(2.0f / m[5], 50.0f * ShellViewZoom(), 1e-5f);
+    EXPECT_TRUE(Log().keys.empty());
+}
+
+TEST_F(InputTest, WheelUpThenDownReturnsToTheStartingZoom) {
+    ShellSetViewZoom(3.0f);
+    MouseWheel(0, 1, 100, 100);
+    EXPECT_LT(ShellViewZoom(), 3.0f);
+    MouseWheel(0, -1, 100, 100);
+    EXPECT_NEAR(ShellViewZoom(), 3.0f, 1e-5f);
+}
+
+TEST_F(InputTest, ShellKeysActAndEveryOtherKeyGoesToTheTest) {
+    Keyboard('p', 0, 0);
+    EXPECT_EQ(ShellSettings().pause, 1);
+    Keyboard('p', 0, 0);
+    EXPECT_EQ(ShellSettings().pause, 0);
+    ShellSettings().pause = 5;  // anything but 0 toggles to 0
+    Keyboard('p', 0, 0);
+    EXPECT_EQ(ShellSettings().pause, 0);
+
+    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    Keyboard(' ', 0, 0);
+    EXPECT_NE(Probe()->m_bomb, nullptr);
+
+    const int before = Log().constructed;
+    ShellSetViewZoom(2.0f);
+    ShellSettings().viewCenter.Set(1.0f, 2.0f);
+    Keyboard('r', 0, 0);
+    EXPECT_EQ(Log().constructed, before + 1);
+    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    EXPECT_EQ(ShellViewZoom(), 2.0f);
+    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(1.0f, 2.0f));
+
+    const unsigned char toTest[] = {'Z', 'X', 'R', 'P', 'a', 'q', '1', '\t', 127};
+    for (unsigned char key : toTest) Keyboard(key, 0, 0);
+    EXPECT_EQ(Log().keys, std::vector<unsigned char>(std::begin(toTest), std::end(toTest)));
+    EXPECT_EQ(ShellViewZoom(), 2.0f);
+    EXPECT_EQ(ShellSettings().pause, 0);
+
+    KeyboardUp('z', 0, 0);
+    KeyboardUp('a', 0, 0);
+    EXPECT_EQ(Log().keysUp, (std::vector<unsigned char>{'z', 'a'}));
+}
+
+TEST_F(InputTest, BracketsChangeTheSelectionWhichSwitchesAfterTheNextFrame) {
+    const int start = ShellTestIndex();
+    const int other = 1 - start;
+    ShellSetViewZoom(3.0f);
+    ShellSettings().viewCenter.Set(7.0f, 8.0f);
+
+    Keyboard(']', 0, 0);
+    EXPECT_EQ(ShellTestSelection(), other);
+    EXPECT_EQ(ShellTestIndex(), start);
+    Keyboard(']', 0, 0);
+    EXPECT_EQ(ShellTestSelection(), start);  // wrapped
+    Keyboard('[', 0, 0);
+    EXPECT_EQ(ShellTestSelection(), other);
+    Keyboard('[', 0, 0);
+    EXPECT_EQ(ShellTestSelection(), start);  // wrapped the other way
+    Keyboard('[', 0, 0);
+    EXPECT_EQ(ShellTestSelection(), other);
+
+    ::Test* old = ShellTest();
+    const int destroyed = Log().destroyed;
+    SimulationLoop();
+    EXPECT_EQ(ShellTestIndex(), other);
+    EXPECT_NE(ShellTest(), nullptr);
+    EXPECT_EQ(Log().lastCreated, other);
+    EXPECT_EQ(Log().destroyed, destroyed + 1);
+    (void)old;
+    EXPECT_EQ(ShellViewZoom(), 1.0f);
+    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
+    EXPECT_TRUE(Log().keys.empty());
+}
+
+TEST_F(InputTest, ArrowsPanAndCtrlAloneShiftsTheOrigin) {
+    struct Case {
+        int key;
+        int modifiers;
+        b2Vec2 viewMove;
+        b2Vec2 bodyMove;
+    };
+    const Case cases[] = {
+        {GLUT_KEY_LEFT, 0, b2Vec2(-0.5f, 0.0f), b2Vec2(0.0f, 0.0f)},
+        {GLUT_KEY_RIGHT, 0, b2Vec2(0.5f, 0.0f), b2Vec2(0.0f, 0.0f)},
+        {GLUT_KEY_UP, 0, b2Vec2(0.0f, 0.5f), b2Vec2(0.0f, 0.0f)},
+        {GLUT_KEY_DOWN, 0, b2Vec2(0.0f, -0.5f), b2Vec2(0.0f, 0.0f)},
+        {GLUT_KEY_LEFT, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(-2.0f, 0.0f)},
+        {GLUT_KEY_RIGHT, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(2.0f, 0.0f)},
+        {GLUT_KEY_UP, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 2.0f)},
+        {GLUT_KEY_DOWN, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, -2.0f)},
+        // Ctrl with Shift or Alt is not Ctrl: it pans.
+        {GLUT_KEY_LEFT, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT, b2Vec2(-0.5f, 0.0f), b2Vec2(0, 0)},
+        {GLUT_KEY_UP, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_ALT, b2Vec2(0.0f, 0.5f), b2Vec2(0, 0)},
+        {GLUT_KEY_PAGE_UP, 0, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)},
+        {GLUT_KEY_F1, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)},
+    };
+    for (const Case& c : cases) {
+        const b2Vec2 view = ShellSettings().viewCenter;
+        const b2Vec2 body = Probe()->box->GetPosition();
+        g_modifiers = c.modifiers;
+        KeyboardSpecial(c.key, 0, 0);
+        const b2Vec2 dv = ShellSettings().viewCenter - view;
+        const b2Vec2 db = Probe()->box->GetPosition() - body;
+        EXPECT_NEAR(dv.x, c.viewMove.x, 1e-5f) << c.key << " mods " << c.modifiers;
+        EXPECT_NEAR(dv.y, c.viewMove.y, 1e-5f) << c.key << " mods " << c.modifiers;
+        EXPECT_NEAR(db.x, c.bodyMove.x, 1e-5f) << c.key << " mods " << c.modifiers;
+        EXPECT_NEAR(db.y, c.bodyMove.y, 1e-5f) << c.key << " mods " << c.modifiers;
+    }
+    // The pan reached the projection: the view centre maps to clip coordinate 0.
+    g_modifiers = 0;
+    KeyboardSpecial(GLUT_KEY_RIGHT, 0, 0);
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    const b2Vec2 c = ShellSettings().viewCenter;
+    EXPECT_NEAR(m[0] * c.x + m[12], 0.0f, 1e-5f);
+    EXPECT_NEAR(m[5] * c.y + m[13], 0.0f, 1e-5f);
+    EXPECT_TRUE(Log().keys.empty());  // special keys never reach the test
+}
+
+TEST_F(InputTest, HomeRestoresCentreAndZoomWithOrWithoutCtrl) {
+    for (int mods : {0, GLUT_ACTIVE_CTRL}) {
+        ShellSetViewZoom(4.0f);
+        ShellSettings().viewCenter.Set(-3.0f, 9.0f);
+        g_modifiers = mods;
+        KeyboardSpecial(GLUT_KEY_HOME, 0, 0);
+        EXPECT_EQ(ShellViewZoom(), 1.0f);
+        EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
+    }
+}
+
+TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
+    int x, y;
+    WorldToScreen(b2Vec2(0.2f, 10.3f), &x, &y);
+
+    struct Case {
+        int modifiers;
+        bool grabs, aims;
+    };
+    const Case cases[] = {{0, true, false},
+                          {GLUT_ACTIVE_SHIFT, false, true},
+                          {GLUT_ACTIVE_SHIFT | GLUT_ACTIVE_CTRL, true, false},
+                          {GLUT_ACTIVE_CTRL, true, false}};
+    for (const Case& c : cases) {
+        Restart(0);
+        g_modifiers = c.modifiers;
+        Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
+        EXPECT_EQ(Probe()->m_bombSpawning, c.aims) << c.modifiers;
+        const b2Vec2 p = ScreenToWorld(x, y);
+        EXPECT_EQ(Probe()->m_mouseWorld, p);
+
+        // Drag 30 pixels right: the joint's target (or the aim) follows the cursor.
+        MouseMotion(x + 30, y);
+        const b2Vec2 q = ScreenToWorld(x + 30, y);
+        EXPECT_EQ(Probe()->m_mouseWorld, q);
+        if (c.grabs) {
+            EXPECT_EQ(Probe()->m_mouseJoint->GetTarget(), q);
+        }
+
+        g_modifiers = 0;
+        Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y);
+        EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+        EXPECT_FALSE(Probe()->m_bombSpawning);
+        if (c.aims) {
+            ASSERT_NE(Probe()->m_bomb, nullptr);
+            EXPECT_EQ(Probe()->m_bomb->GetPosition(), p);
+            b2Vec2 v = p - q;
+            v *= 30.0f;
+            EXPECT_EQ(Probe()->m_bomb->GetLinearVelocity(), v);
+        } else {
+            EXPECT_EQ(Probe()->m_bomb, nullptr);
+        }
+    }
+}
+
+TEST_F(InputTest, RightDragKeepsTheGrabbedWorldPointUnderTheCursor) {
+    ShellSetViewZoom(1.7f);
+    Resize(1024, 768);
+    const int x0 = 300, y0 = 400;
+    const b2Vec2 grabbed = ScreenToWorld(x0, y0);
+    Mouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, x0, y0);
+
+    const int path[][2] = {{320, 390}, {410, 350}, {500, 500}, {123, 650}};
+    for (const auto& pt : path) {
+        MouseMotion(pt[0], pt[1]);
+        const b2Vec2 under = ScreenToWorld(pt[0], pt[1]);
+        EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
+        EXPECT_NEAR(under.y, grabbed.y, 1e-3f);
+    }
+    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);  // the right button grabs nothing
+
+    Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 123, 650);
+    const b2Vec2 centre = ShellSettings().viewCenter;
+    MouseMotion(600, 100);
+    EXPECT_EQ(ShellSettings().viewCenter, centre);  // panning ended
+}
+
+TEST_F(InputTest, MiddleButtonDoesNothing) {
+    int x, y;
+    WorldToScreen(b2Vec2(0.0f, 10.0f), &x, &y);
+    const b2Vec2 centre = ShellSettings().viewCenter;
+    Mouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, x, y);
+    MouseMotion(x + 50, y + 50);
+    Mouse(GLUT_MIDDLE_BUTTON, GLUT_UP, x + 50, y + 50);
+    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    EXPECT_EQ(ShellSettings().viewCenter, centre);
+}

@@ -1,0 +1,246 @@
+// The control panel, driven through the shell's own callbacks as freeglut would deliver events.
+#include "ShellFixture.h"
+
+namespace {
+
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetView();
+        Frames(2);
+    }
+    void TearDown() override {
+        // Leave no text field active.
+        Keyboard(13, 0, 0);
+        KeyboardUp(13, 0, 0);
+        ClickAt(100, 100);
+        ResetView();
+        Frames(2);
+    }
+
+    // Clicks into a spinner's text field, types the text and presses Enter.
+    void Type(const char* label, const char* text) {
+        float x0, y0, x1, y1;
+        ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1));
+        ClickAt(int(x0) + 10, int((y0 + y1) / 2));
+        for (const char* c = text; *c; ++c) {
+            Keyboard(*c, 0, 0);
+            Frames(1);
+            KeyboardUp(*c, 0, 0);
+        }
+        Keyboard(13, 0, 0);
+        Frames(1);
+        KeyboardUp(13, 0, 0);
+        Frames(1);
+    }
+
+    // Clicks a spinner's "+" (step > 0) or "-" button.
+    void Step(const char* label, int direction, int times) {
+        float x0, y0, x1, y1;
+        ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1));
+        const float h = y1 - y0;
+        const int y = int((y0 + y1) / 2);
+        // The "+" is the last square of the field, the "-" just left of it.
+        const int x = direction > 0 ? int(x1 - h / 2) : int(x1 - h - 4 - h / 2);
+        for (int i = 0; i < times; ++i) ClickAt(x, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(PanelTest, ControlsAreDrawnInOrderInsideThePanelOnTheRight) {
+    const char* order[] = {"Tests",
+                           "Vel Iters",
+                           "Pos Iters",
+                           "Hertz",
+                           "Sleep",
+                           "Warm Starting",
+                           "Time of Impact",
+                           "Sub-Stepping",
+                           "Shapes",
+                           "Joints",
+                           "AABBs",
+                           "Contact Points",
+                           "Contact Normals",
+                           "Contact Impulses",
+                           "Friction Impulses",
+                           "Center of Masses",
+                           "Statistics",
+                           "Profile",
+                           "Pause",
+                           "Single Step",
+                           "Restart",
+                           "Quit"};
+    float previousY = -1.0f;
+    for (const char* label : order) {
+        float x0, y0, x1, y1;
+        ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1)) << label;
+        EXPECT_GE(x0, 1024 - k_panelWidth) << label;
+        EXPECT_LE(x1, 1024) << label;
+        EXPECT_GT(y0, previousY) << label;
+        EXPECT_LT(y1, 768) << label;
+        previousY = y0;
+    }
+}
+
+TEST_F(PanelTest, SpinnersHoldTheirLimitsWhetherTypedOrStepped) {
+    Type("Vel Iters", "999");
+    EXPECT_EQ(ShellSettings().velocityIterations, 500);
+    Type("Vel Iters", "0");
+    EXPECT_EQ(ShellSettings().velocityIterations, 1);
+    Type("Vel Iters", "42");
+    EXPECT_EQ(ShellSettings().velocityIterations, 42);
+
+    Type("Pos Iters", "-7");
+    EXPECT_EQ(ShellSettings().positionIterations, 0);
+    Type("Pos Iters", "101");
+    EXPECT_EQ(ShellSettings().positionIterations, 100);
+
+    Type("Hertz", "1");
+    EXPECT_EQ(ShellSettingsHz(), 5.0f);
+    Type("Hertz", "1000");
+    EXPECT_EQ(ShellSettingsHz(), 200.0f);
+    Type("Hertz", "75.5");
+    EXPECT_EQ(ShellSettingsHz(), 75.5f);
+
+    ShellSettings().positionIterations = 2;
+    Step("Pos Iters", -1, 4);
+    EXPECT_EQ(ShellSettings().positionIterations, 0);
+    Step("Pos Iters", +1, 1);
+    EXPECT_EQ(ShellSettings().positionIterations, 1);
+
+    ShellSettings().velocityIterations = 499;
+    Step("Vel Iters", +1, 3);
+    EXPECT_EQ(ShellSettings().velocityIterations, 500);
+    ShellSettings().velocityIterations = 2;
+    Step("Vel Iters", -1, 3);
+    EXPECT_EQ(ShellSettings().velocityIterations, 1);
+
+    ShellSettingsHz() = 198.0f;
+    Step("Hertz", +1, 4);
+    EXPECT_EQ(ShellSettingsHz(), 200.0f);
+    ShellSettingsHz() = 6.0f;
+    Step("Hertz", -1, 3);
+    EXPECT_EQ(ShellSettingsHz(), 5.0f);
+
+    // Hertz reaches the settings at the next frame.
+    Frames(1);
+    EXPECT_EQ(ShellSettings().hz, 5.0f);
+}
+
+TEST_F(PanelTest, KeysTypedIntoAFieldDoNotReachTheShell) {
+    Log().keys.clear();
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect("Hertz", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 10, int((y0 + y1) / 2));
+    Keyboard('p', 0, 0);  // not a digit: the field drops it, the shell must not pause
+    Keyboard('z', 0, 0);
+    Keyboard('Q', 0, 0);
+    Frames(1);
+    EXPECT_EQ(ShellSettings().pause, 0);
+    EXPECT_EQ(ShellViewZoom(), 1.0f);
+    EXPECT_TRUE(Log().keys.empty());
+}
+
+TEST_F(PanelTest, CheckBoxesEditTheirSettings) {
+    struct Case {
+        const char* label;
+        int Settings::*field;
+    };
+    const Case cases[] = {
+        {"Sleep", &Settings::enableSleep},
+        {"Warm Starting", &Settings::enableWarmStarting},
+        {"Time of Impact", &Settings::enableContinuous},
+        {"Sub-Stepping", &Settings::enableSubStepping},
+        {"Shapes", &Settings::drawShapes},
+        {"Joints", &Settings::drawJoints},
+        {"AABBs", &Settings::drawAABBs},
+        {"Contact Points", &Settings::drawContactPoints},
+        {"Contact Normals", &Settings::drawContactNormals},
+        {"Contact Impulses", &Settings::drawContactImpulse},
+        {"Friction Impulses", &Settings::drawFrictionImpulse},
+        {"Center of Masses", &Settings::drawCOMs},
+        {"Statistics", &Settings::drawStats},
+        {"Profile", &Settings::drawProfile},
+    };
+    for (const Case& c : cases) {
+        const int before = ShellSettings().*c.field;
+        int x, y;
+        PanelCentre(c.label, &x, &y);
+        ClickAt(x, y);
+        EXPECT_EQ(ShellSettings().*c.field, 1 - before) << c.label;
+        ClickAt(x, y);
+        EXPECT_EQ(ShellSettings().*c.field, before) << c.label;
+    }
+}
+
+TEST_F(PanelTest, PauseAndSingleStepButtonsShareThePauseFlag) {
+    int x, y;
+    PanelCentre("Pause", &x, &y);
+    ClickAt(x, y);
+    EXPECT_EQ(ShellSettings().pause, 1);
+    Keyboard('p', 0, 0);  // the key toggles the same flag
+    EXPECT_EQ(ShellSettings().pause, 0);
+    ClickAt(x, y);
+    EXPECT_EQ(ShellSettings().pause, 1);
+    ClickAt(x, y);
+    EXPECT_EQ(ShellSettings().pause, 0);
+
+    // While running, "Single Step" pauses: the frames of the click itself still step, then
+    // the simulation holds.
+    PanelCentre("Single Step", &x, &y);
+    ClickAt(x, y);
+    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(ShellSettings().singleStep, 0);
+    const int held = ShellTest()->m_stepCount;
+    Frames(3);
+    EXPECT_EQ(ShellTest()->m_stepCount, held);
+
+    // While paused, each press advances exactly one step.
+    ClickAt(x, y);
+    Frames(3);
+    EXPECT_EQ(ShellTest()->m_stepCount, held + 1);
+    EXPECT_EQ(ShellSettings().singleStep, 0);
+    ClickAt(x, y);
+    Frames(3);
+    EXPECT_EQ(ShellTest()->m_stepCount, held + 2);
+    EXPECT_EQ(ShellSettings().pause, 1);
+}
+
+TEST_F(PanelTest, RestartButtonMakesAFreshTestAndTheClickNeverReachesIt) {
+    const int before = Log().constructed;
+    ShellTest()->m_mouseWorld.Set(123.0f, 456.0f);
+    int x, y;
+    PanelCentre("Restart", &x, &y);
+    ClickAt(x, y);
+    EXPECT_EQ(Log().constructed, before + 1);
+    EXPECT_EQ(ShellTest()->m_mouseWorld, b2Vec2(0.0f, 0.0f));
+    // Clicks on the panel's background are the panel's too.
+    ShellTest()->m_mouseWorld.Set(1.0f, 2.0f);
+    ClickAt(1024 - 10, 760);
+    Mouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 1024 - 10, 700);
+    MouseMotion(100, 100);
+    Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 100, 100);
+    EXPECT_EQ(ShellTest()->m_mouseWorld, b2Vec2(1.0f, 2.0f));
+    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
+    const float zoom = ShellViewZoom();
+    MouseWheel(0, 1, 1024 - 10, 300);
+    EXPECT_EQ(ShellViewZoom(), zoom);
+}
+
+TEST_F(PanelTest, TestListSelectsTheNextTest) {
+    const int start = ShellTestIndex();
+    int x, y;
+    PanelCentre("Tests", &x, &y);
+    ClickAt(x, y);  // opens the list
+    // The list opens below the box: one row per test, in table order.
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect("Tests", &x0, &y0, &x1, &y1));
+    const float row = y1 - y0;
+    const int other = 1 - start;
+    ClickAt(x, int(y1 + 4 + row * other + row / 2));
+    EXPECT_EQ(ShellTestSelection(), other);
+    Frames(1);
+    EXPECT_EQ(ShellTestIndex(), other);
+    EXPECT_EQ(Log().lastCreated, other);
+}

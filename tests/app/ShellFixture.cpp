@@ -1,0 +1,117 @@
+#include "ShellFixture.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+int g_modifiers = 0;
+
+ProbeLog& Log() {
+    static ProbeLog log;
+    return log;
+}
+
+ProbeTest::ProbeTest(int row) {
+    ++Log().constructed;
+    Log().lastCreated = row;
+    m_world->SetGravity(b2Vec2(0.0f, 0.0f));
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position.Set(0.0f, 10.0f);
+    box = m_world->CreateBody(&bd);
+    b2PolygonShape shape;
+    shape.SetAsBox(1.0f, 1.0f);
+    box->CreateFixture(&shape, 1.0f);
+}
+
+ProbeTest::~ProbeTest() {
+    ++Log().destroyed;
+}
+
+namespace {
+
+Test* CreateFirst() {
+    return new ProbeTest(0);
+}
+Test* CreateSecond() {
+    return new ProbeTest(1);
+}
+
+const TestEntry k_table[] = {
+    {"First probe", CreateFirst},
+    {"Second probe", CreateSecond},
+    {nullptr, nullptr},
+};
+
+int FakeModifiers() {
+    return g_modifiers;
+}
+
+class ShellEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ShellSetTestTable(k_table);
+        // Beyond the last row: the shell clamps it to the last.
+        ShellSetStartIndex(7);
+        ShellSetModifiersSource(FakeModifiers);
+        int argc = 1;
+        static char name[] = "app-test";
+        static char* argv[] = {name, nullptr};
+        ShellStart(&argc, argv);
+        Frames(10);
+    }
+    void TearDown() override { ShellShutdown(); }
+};
+
+::testing::Environment* const g_shellEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
+
+}  // namespace
+
+void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        glutMainLoopEvent();
+        SimulationLoop();
+    }
+}
+
+void ClickAt(int x, int y) {
+    MousePassiveMotion(x, y);
+    Frames(1);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    Frames(1);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    // The release frame acts on the click; the next one lets the panel let go of the control.
+    Frames(2);
+}
+
+void WorldToScreen(b2Vec2 p, int* x, int* y) {
+    int tx, ty, tw, th;
+    ShellViewport(&tx, &ty, &tw, &th);
+    const float zoom = ShellViewZoom();
+    const b2Vec2 c = ShellSettings().viewCenter;
+    const float halfW = 25.0f * zoom * float(tw) / float(th);
+    const float halfH = 25.0f * zoom;
+    *x = int(std::lround((p.x - (c.x - halfW)) / (2.0f * halfW) * tw));
+    *y = int(std::lround(th - (p.y - (c.y - halfH)) / (2.0f * halfH) * th));
+}
+
+void PanelCentre(const char* label, int* x, int* y) {
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1)) << label;
+    *x = int((x0 + x1) / 2);
+    *y = int((y0 + y1) / 2);
+}
+
+void ResetView() {
+    // Keys pressed without a release would stay held in the panel (a held Tab moves the focus).
+    ImGuiIO& io = ImGui::GetIO();
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+    g_modifiers = 0;
+    ShellSetViewZoom(1.0f);
+    ShellSettings() = Settings();
+    ShellSettingsHz() = 60.0f;
+    Resize(1024, 768);
+}
