@@ -82,7 +82,7 @@ Picture Ground() {
 // drawn before it stays readable where the gantry crosses it.
 Picture Truss() {
     return Paint(32, 256, [](float u, float v) {
-        const float cells = 15.5f;  // one square cell per unit of height
+        const float cells = 14.0f;  // one square cell per unit of height
         const float cy = v * cells - std::floor(v * cells);
         const float rail = std::fmin(u, 1 - u);
         const float diagonal = std::fmin(std::fabs(cy - u), std::fabs(cy - (1 - u)));

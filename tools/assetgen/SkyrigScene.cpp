@@ -9,15 +9,17 @@ namespace {
 
 constexpr float k_pi = 3.14159265f;
 
-// Arena: the ground's top at y = 0, inner wall faces at x = -24 and 24, the ceiling at y = 44.
-constexpr float k_arenaHalfWidth = 24.0f;
-constexpr float k_arenaTop = 44.0f;
+// Arena: the ground's top at y = 0, inner wall faces at x = -20 and 20, the ceiling at y = 40.
+// Every point inside lies within 30 units of (0, 20), where the platform flies, so nothing can
+// knock it further away.
+constexpr float k_arenaHalfWidth = 20.0f;
+constexpr float k_arenaTop = 40.0f;
 
 // Platform mass properties, chosen so that the two directional jets lift it with a wide margin
 // (at 60 Hz they give about 12.7 N upwards at full power) and the rotary jets turn it briskly
 // without flinging it sideways. The centre of mass sits at the body origin, on the lines of
 // action of both directional jets, so those jets never turn the platform.
-constexpr float k_platformMass = 0.3f;
+constexpr float k_platformMass = 0.32f;
 constexpr float k_platformInertia = 0.05f;
 constexpr float k_platformLinearDamping = 0.3f;
 constexpr float k_platformAngularDamping = 1.0f;
@@ -53,8 +55,8 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
         tile.name = "background";
         tile.file = "ground.bmp";
         tile.body = ground;
-        tile.center.Set(-20.0f + 10.0f * i, -3.0f);
-        tile.width = 10.0f;
+        tile.center.Set(-22.0f + 11.0f * i, -3.0f);
+        tile.width = 11.0f;
         tile.height = 6.0f;
         tile.renderOrder = 1;
         scene.images.push_back(tile);
@@ -66,9 +68,9 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
             wall.name = "background";
             wall.file = "truss.bmp";
             wall.body = ground;
-            wall.center.Set(side * (k_arenaHalfWidth + 0.5f), -1.0f + 15.5f * i + 7.75f);
+            wall.center.Set(side * (k_arenaHalfWidth + 0.5f), -1.0f + 14.0f * i + 7.0f);
             wall.width = 1.0f;
-            wall.height = 15.5f;
+            wall.height = 14.0f;
             wall.renderOrder = 1;
             scene.images.push_back(wall);
         }
@@ -78,10 +80,10 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
         ceiling.name = "background";
         ceiling.file = "truss.bmp";
         ceiling.body = ground;
-        ceiling.center.Set(-18.75f + 12.5f * i, k_arenaTop + 0.5f);
+        ceiling.center.Set(-15.75f + 10.5f * i, k_arenaTop + 0.5f);
         ceiling.angle = 0.5f * k_pi;
         ceiling.width = 1.0f;
-        ceiling.height = 12.5f;
+        ceiling.height = 10.5f;
         ceiling.renderOrder = 1;
         scene.images.push_back(ceiling);
     }
@@ -193,7 +195,7 @@ void AddLooseBodies(SkyrigScene& scene, b2World& world) {
         for (int i = 0; i < rows - row; ++i) {
             b2BodyDef bd;
             bd.type = b2_dynamicBody;
-            bd.position.Set(-19.0f + 1.05f * i + 0.525f * row, 0.5f + 1.0f * row);
+            bd.position.Set(-16.5f + 1.05f * i + 0.525f * row, 0.5f + 1.0f * row);
             b2Body* crate = world.CreateBody(&bd);
             scene.bodyNames.push_back({crate, "crate"});
             AddBox(crate, 0.5f, 0.5f, b2Vec2(0.0f, 0.0f), 1.0f, 0.6f);
@@ -211,7 +213,7 @@ void AddLooseBodies(SkyrigScene& scene, b2World& world) {
     for (int i = 0; i < 5; ++i) {
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
-        bd.position.Set(12.0f + 1.6f * i, 0.5f + 0.6f * static_cast<float>(i % 2));
+        bd.position.Set(10.0f + 1.6f * i, 0.5f + 0.6f * static_cast<float>(i % 2));
         b2Body* ball = world.CreateBody(&bd);
         scene.bodyNames.push_back({ball, "ball"});
         b2CircleShape shape;
