@@ -49,7 +49,9 @@ WorldsnapImage& WorldsnapImage::operator=(const WorldsnapImage& other) {
     return *this;
 }
 
-WorldsnapImage::~WorldsnapImage() { releaseArrays(); }
+WorldsnapImage::~WorldsnapImage() {
+    releaseArrays();
+}
 
 void WorldsnapImage::copyFrom(const WorldsnapImage& other) {
     name = other.name;
@@ -88,7 +90,9 @@ void WorldsnapImage::releaseArrays() {
     indices = nullptr;
 }
 
-bool WorldsnapImage::loadImage() { return false; }
+bool WorldsnapImage::loadImage() {
+    return false;
+}
 
 void WorldsnapImage::render() {}
 

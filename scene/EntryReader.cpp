@@ -46,11 +46,17 @@ void EntryReader::fail(const std::string& keyPath, const char* what) const {
     throw ReadFailure{m_place + ": " + quoted(keyPath) + " " + what};
 }
 
-bool EntryReader::has(const char* key) const { return m_obj.isObject() && m_obj.isMember(key); }
+bool EntryReader::has(const char* key) const {
+    return m_obj.isObject() && m_obj.isMember(key);
+}
 
-bool EntryReader::hasNonNull(const char* key) const { return has(key) && !m_obj[key].isNull(); }
+bool EntryReader::hasNonNull(const char* key) const {
+    return has(key) && !m_obj[key].isNull();
+}
 
-const Json::Value& EntryReader::raw(const char* key) const { return m_obj[key]; }
+const Json::Value& EntryReader::raw(const char* key) const {
+    return m_obj[key];
+}
 
 float EntryReader::decodeOrFail(const Json::Value& v, const std::string& keyPath,
                                 bool mustBeFinite) const {

@@ -6,9 +6,13 @@ namespace worldsnap {
 
 namespace {
 
-bool finiteVec(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool finiteVec(const b2Vec2& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
-std::string countText(size_t n) { return std::to_string(n); }
+std::string countText(size_t n) {
+    return std::to_string(n);
+}
 
 }  // namespace
 
@@ -99,8 +103,8 @@ std::string checkChain(const std::vector<b2Vec2>& vertices, bool loop) {
     const char* kind = loop ? "loop" : "chain";
     const size_t minimum = loop ? 3 : 2;
     if (vertices.size() < minimum) {
-        return std::string(kind) + " has " + countText(vertices.size()) + " vertices, needs at least " +
-               countText(minimum);
+        return std::string(kind) + " has " + countText(vertices.size()) +
+               " vertices, needs at least " + countText(minimum);
     }
     const float slop2 = b2_linearSlop * b2_linearSlop;
     for (size_t i = 1; i < vertices.size(); ++i) {

@@ -15,7 +15,9 @@ Json::Value decimalOrHex(float f) {
 
 }  // namespace
 
-std::string Worldsnap::floatToHex(float f) { return worldsnap::floatBitsToHex(f); }
+std::string Worldsnap::floatToHex(float f) {
+    return worldsnap::floatBitsToHex(f);
+}
 
 float Worldsnap::hexToFloat(const std::string& str) {
     float f = 0;

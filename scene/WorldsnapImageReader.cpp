@@ -38,7 +38,8 @@ WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadC
     if (isIntegerKind(e.raw("filter"))) image->filter = e.raw("filter").asInt();
 
     const std::vector<b2Vec2> corners = e.getVertices("corners", finiteOnly);
-    for (size_t i = 0; i < 4; ++i) image->corners[i] = i < corners.size() ? corners[i] : b2Vec2(0, 0);
+    for (size_t i = 0; i < 4; ++i)
+        image->corners[i] = i < corners.size() ? corners[i] : b2Vec2(0, 0);
 
     const Json::Value& vertexArray = e.raw("glVertexPointer");
     const Json::Value& uvArray = e.raw("glTexCoordPointer");
@@ -68,8 +69,9 @@ WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadC
         }
         // A drawer reads points[index]; an index past the points would read outside them.
         if (!inRange) {
-            ctx.warn(place, "\"glDrawElements\" refers to points the image does not have; "
-                            "indices dropped");
+            ctx.warn(place,
+                     "\"glDrawElements\" refers to points the image does not have; "
+                     "indices dropped");
             delete[] image->indices;
             image->indices = nullptr;
             image->numIndices = 0;

@@ -10,7 +10,6 @@
 
 using worldsnap::EntryReader;
 
-
 namespace {
 
 bool isGearable(const b2Joint* joint) {
@@ -40,8 +39,10 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
     auto refuse = [&refusal](const char* why) {
         if (refusal.empty()) refusal = why;
     };
-    if (!bodyA || !bodyB) refuse("its body was skipped");
-    else if (bodyA == bodyB) refuse("\"bodyA\" and \"bodyB\" are the same body");
+    if (!bodyA || !bodyB)
+        refuse("its body was skipped");
+    else if (bodyA == bodyB)
+        refuse("\"bodyA\" and \"bodyB\" are the same body");
 
     auto spring = [&](const char* hzKey, const char* ratioKey, float& stiffness, float& damping) {
         const float hz = e.getFloat(hzKey, 0);
@@ -178,9 +179,9 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
         friction.maxTorque = e.getFloat("maxTorque", 0);
         def = &friction;
     } else {
-        ctx.warn(place, type.empty() ? std::string("no \"type\"; joint skipped")
-                                     : "unknown type \"" + type.substr(0, 40) +
-                                           "\"; joint skipped");
+        ctx.warn(place, type.empty()
+                            ? std::string("no \"type\"; joint skipped")
+                            : "unknown type \"" + type.substr(0, 40) + "\"; joint skipped");
         return nullptr;
     }
 

@@ -14,7 +14,6 @@
 using worldsnap::EntryReader;
 using worldsnap::ReadFailure;
 
-
 namespace {
 
 // Number of entries before the first null (or the end) of an entry array.
@@ -24,7 +23,9 @@ Json::ArrayIndex entryCount(const Json::Value& array) {
     return n;
 }
 
-std::string at(const char* kind, Json::ArrayIndex i) { return std::string(kind) + " " + std::to_string(i); }
+std::string at(const char* kind, Json::ArrayIndex i) {
+    return std::string(kind) + " " + std::to_string(i);
+}
 
 bool isGearEntry(const Json::Value& entry, const std::string& place) {
     return EntryReader(entry, place).getString("type") == "gear";
@@ -156,8 +157,7 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     return body;
 }
 
-b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
-                                  ReadContext& ctx) {
+b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx) {
     const std::string place = ctx.place;
     const EntryReader e(fixtureValue, place);
 

@@ -40,14 +40,18 @@ int allByName(const std::map<T*, std::string>& names, const std::string& name,
 
 Worldsnap::Worldsnap(bool decimalFloats) : m_decimalFloats(decimalFloats) {}
 
-Worldsnap::~Worldsnap() { destroyReadImages(); }
+Worldsnap::~Worldsnap() {
+    destroyReadImages();
+}
 
 void Worldsnap::destroyReadImages() {
     for (WorldsnapImage* image : m_readImages) delete image;
     m_readImages.clear();
 }
 
-void Worldsnap::setBodyName(b2Body* body, const char* name) { setName(m_bodyNames, body, name); }
+void Worldsnap::setBodyName(b2Body* body, const char* name) {
+    setName(m_bodyNames, body, name);
+}
 void Worldsnap::setFixtureName(b2Fixture* fixture, const char* name) {
     setName(m_fixtureNames, fixture, name);
 }
@@ -58,14 +62,22 @@ void Worldsnap::setImageName(WorldsnapImage* image, const char* name) {
     setName(m_imageNames, image, name);
 }
 
-std::string Worldsnap::getBodyName(b2Body* body) { return getName(m_bodyNames, body); }
+std::string Worldsnap::getBodyName(b2Body* body) {
+    return getName(m_bodyNames, body);
+}
 std::string Worldsnap::getFixtureName(b2Fixture* fixture) {
     return getName(m_fixtureNames, fixture);
 }
-std::string Worldsnap::getJointName(b2Joint* joint) { return getName(m_jointNames, joint); }
-std::string Worldsnap::getImageName(WorldsnapImage* image) { return getName(m_imageNames, image); }
+std::string Worldsnap::getJointName(b2Joint* joint) {
+    return getName(m_jointNames, joint);
+}
+std::string Worldsnap::getImageName(WorldsnapImage* image) {
+    return getName(m_imageNames, image);
+}
 
-b2Body* Worldsnap::getBodyByName(const std::string& name) { return firstByName(m_bodyNames, name); }
+b2Body* Worldsnap::getBodyByName(const std::string& name) {
+    return firstByName(m_bodyNames, name);
+}
 b2Fixture* Worldsnap::getFixtureByName(const std::string& name) {
     return firstByName(m_fixtureNames, name);
 }
@@ -97,10 +109,9 @@ int Worldsnap::getAllImages(std::vector<WorldsnapImage*>& images) {
     images.insert(images.begin(), m_readImages.begin(), m_readImages.end());
     // A NaN render order compares false both ways and would break the sort's ordering
     // requirement; such records go last, the rest are sorted as usual.
-    const auto ordered =
-        std::stable_partition(images.begin(), images.end(), [](const WorldsnapImage* image) {
-            return image && !std::isnan(image->renderOrder);
-        });
+    const auto ordered = std::stable_partition(
+        images.begin(), images.end(),
+        [](const WorldsnapImage* image) { return image && !std::isnan(image->renderOrder); });
     std::sort(images.begin(), ordered, WorldsnapImage_renderOrder_ascending);
     return static_cast<int>(images.size());
 }

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "SceneTestSupport.h"
+
+namespace {
+
+TEST(FloatEncoding, ZeroMinusZeroAndOneAreIntegersInBothModes) {
+    for (bool decimal : {false, true}) {
+        Worldsnap snap(decimal);
+        Json::Value v;
+        snap.floatToJson("a", 0.0f, v);
+        snap.floatToJson("b", -0.0f, v);
+        snap.floatToJson("c", 1.0f, v);
+        for (const char* key : {"a", "b", "c"}) EXPECT_EQ(v[key].type(), Json::intValue) << key;
+        EXPECT_EQ(v["a"].asInt(), 0);
+        EXPECT_EQ(v["b"].asInt(), 0);
+        EXPECT_EQ(v["c"].asInt(), 1);
+    }
+}
+
+TEST(FloatEncoding, TwoIsHexInHexModeAndRealInDecimalMode) {
+    Worldsnap hex(false), decimal(true);
+    Json::Value h, d;
+    hex.floatToJson("f", 2.0f, h);
+    decimal.floatToJson("f", 2.0f, d);
+    EXPECT_EQ(h["f"].asString(), "40000000");
+    ASSERT_EQ(d["f"].type(), Json::realValue);
+    EXPECT_EQ(d["f"].asDouble(), 2.0);
+}
+
+TEST(FloatEncoding, HexFormIsUppercaseBitsWithLeadingZeros) {
+    EXPECT_EQ(Worldsnap::floatToHex(0.5f), "3F000000");
+    EXPECT_EQ(Worldsnap::floatToHex(-1.0f), "BF800000");
+    EXPECT_EQ(Worldsnap::floatToHex(0.1f), "3DCCCCCD");
+    EXPECT_EQ(Worldsnap::floatToHex(-2.5f), "C0200000");
+    EXPECT_EQ(Worldsnap::floatToHex(floatOfBits(1)), "00000001");
+}
+
+TEST(FloatEncoding, HexDigitsDecodeInEitherCase) {
+    EXPECT_EQ(Worldsnap::hexToFloat("3F800000"), 1.0f);
+    EXPECT_EQ(Worldsnap::hexToFloat("3f800000"), 1.0f);
+    EXPECT_EQ(bitsOf(Worldsnap::hexToFloat("3dcccccd")), bitsOf(0.1f));
+    EXPECT_EQ(bitsOf(Worldsnap::hexToFloat("aBcDeF01")), 0xABCDEF01u);
+}
+
+TEST(FloatEncoding, HexToFloatRefusesAnythingButEightDigits) {
+    // A refused string decodes as 0 rather than reading past it or guessing.
+    for (const char* s : {"", "3F80000", "3F8000000", "3G800000", "3F80 000", "0x3F8000"})
+        EXPECT_EQ(bitsOf(Worldsnap::hexToFloat(s)), 0u) << s;
+}
+
+TEST(FloatEncoding, HexModeRoundTripsEveryFloatBitForBitExceptMinusZero) {
+    Worldsnap snap(false);
+    const uint32_t patterns[] = {
+        0x00000001u,  // smallest denormal
+        0x807FFFFFu,  // largest negative denormal
+        0x3DCCCCCDu,  // 0.1
+        0x7F7FFFFFu,  // largest float
+        0x7F800000u,  // +inf
+        0xFF800000u,  // -inf
+        0x7FC00001u,  // quiet NaN with payload
+        0x7F800001u,  // signalling NaN pattern
+        0x3F800001u,  // just above 1
+        0x4B800001u,  // integral value that is not an int literal in the file
+    };
+    for (uint32_t p : patterns) {
+        Json::Value v;
+        snap.floatToJson("f", floatOfBits(p), v);
+        EXPECT_EQ(bitsOf(snap.jsonToFloat("f", v)), p) << std::hex << p;
+    }
+    Json::Value v;
+    snap.floatToJson("f", -0.0f, v);
+    EXPECT_EQ(bitsOf(snap.jsonToFloat("f", v)), 0u);
+}
+
+TEST(FloatEncoding, DecimalModeRoundTripsFiniteFloatsThroughText) {
+    Worldsnap snap(true);
+    for (float f : {0.1f, -3.4028235e38f, 1.0e-45f, 123456.79f, 1.0f / 3.0f}) {
+        Json::Value v;
+        snap.floatToJson("f", f, v);
+        const Json::Value reparsed = parseJson(Json::FastWriter().write(v));
+        EXPECT_EQ(bitsOf(snap.jsonToFloat("f", reparsed)), bitsOf(f)) << f;
+    }
+}
+
+TEST(FloatEncoding, DecimalModeKeepsNonFiniteFloatsExactAsHex) {
+    // JSON numbers cannot hold NaN or infinity; the exact bits are kept as a hex string.
+    Worldsnap snap(true);
+    Json::Value v;
+    snap.floatToJson("f", std::numeric_limits<float>::infinity(), v);
+    EXPECT_EQ(v["f"].asString(), "7F800000");
+}
+
+TEST(VectorEncoding, ZeroVectorIsIntegerZeroOthersAreObjects) {
+    Worldsnap snap(false);
+    Json::Value v;
+    snap.vecToJson("zero", b2Vec2(0, 0), v);
+    snap.vecToJson("up", b2Vec2(0, 1), v);
+    snap.vecToJson("half", b2Vec2(0.5f, -1), v);
+    EXPECT_EQ(v["zero"], Json::Value(0));
+    EXPECT_EQ(v["up"]["x"], Json::Value(0));
+    EXPECT_EQ(v["up"]["y"], Json::Value(1));
+    EXPECT_EQ(v["half"]["x"].asString(), "3F000000");
+    EXPECT_EQ(v["half"]["y"].asString(), "BF800000");
+}
+
+TEST(VectorEncoding, VertexArraysNeverUseTheCompactForm) {
+    Worldsnap hex(false), decimal(true);
+    Json::Value h, d;
+    hex.vecToJson("v", b2Vec2(0, 0), h, 0);
+    hex.vecToJson("v", b2Vec2(1, 2), h, 1);
+    decimal.vecToJson("v", b2Vec2(0, 0), d, 0);
+    decimal.vecToJson("v", b2Vec2(1, 2), d, 1);
+    EXPECT_EQ(h["v"]["x"][0], Json::Value(0));
+    EXPECT_EQ(h["v"]["x"][1], Json::Value(1));
+    EXPECT_EQ(h["v"]["y"][1].asString(), "40000000");
+    // Decimal array elements are always reals, also for 0 and 1.
+    EXPECT_EQ(d["v"]["x"][0].type(), Json::realValue);
+    EXPECT_EQ(d["v"]["x"][1].type(), Json::realValue);
+    EXPECT_EQ(d["v"]["y"][1].asDouble(), 2.0);
+}
+
+TEST(VectorEncoding, FloatArrayElementsGrowTheArrayWithNulls) {
+    Worldsnap snap(false);
+    Json::Value v;
+    snap.vecToJson("a", 2.0f, v, 2);
+    ASSERT_EQ(v["a"].size(), 3u);
+    EXPECT_TRUE(v["a"][0].isNull());
+    EXPECT_EQ(snap.jsonToFloat("a", v, 0, 5.0f), 5.0f);  // null element gives the default
+    EXPECT_EQ(snap.jsonToFloat("a", v, 2), 2.0f);
+    EXPECT_EQ(snap.jsonToFloat("a", v, 9, 4.0f), 4.0f);  // past the end as well
+}
+
+TEST(Decoding, FloatValuesOfEveryKind) {
+    Worldsnap snap(false);
+    const Json::Value v = parseJson(
+        R"({"hex": "3F800000", "int": 3, "real": 2.5, "yes": true, "no": false, "nul": null})");
+    EXPECT_EQ(snap.jsonToFloat("hex", v), 1.0f);
+    EXPECT_EQ(snap.jsonToFloat("int", v), 3.0f);
+    EXPECT_EQ(snap.jsonToFloat("real", v), 2.5f);
+    EXPECT_EQ(snap.jsonToFloat("yes", v), 1.0f);
+    EXPECT_EQ(snap.jsonToFloat("no", v, -1, 7.0f), 0.0f);
+    EXPECT_EQ(snap.jsonToFloat("nul", v, -1, 7.0f), 7.0f);
+    EXPECT_EQ(snap.jsonToFloat("missing", v, -1, 7.0f), 7.0f);
+}
+
+TEST(Decoding, VectorValues) {
+    Worldsnap snap(false);
+    const Json::Value v =
+        parseJson(R"({"seven": 7, "half": {"x": 2}, "verts": {"x": [1, 2], "y": [3]}})");
+    EXPECT_EQ(snap.jsonToVec("seven", v), b2Vec2(0, 0));
+    EXPECT_EQ(snap.jsonToVec("half", v), b2Vec2(2, 0));
+    EXPECT_EQ(snap.jsonToVec("missing", v, -1, b2Vec2(4, 5)), b2Vec2(4, 5));
+    EXPECT_EQ(snap.jsonToVec("verts", v, 0), b2Vec2(1, 3));
+    EXPECT_EQ(snap.jsonToVec("verts", v, 1), b2Vec2(2, 0));  // missing element reads 0
+}
+
+TEST(Decoding, UnreadableValuesGiveTheDefault) {
+    Worldsnap snap(false);
+    const Json::Value v = parseJson(R"({"arr": [1], "obj": {"a": 1}, "bad": "xyz"})");
+    EXPECT_EQ(snap.jsonToFloat("arr", v, -1, 9.0f), 9.0f);
+    EXPECT_EQ(snap.jsonToFloat("obj", v, -1, 9.0f), 9.0f);
+    EXPECT_EQ(snap.jsonToFloat("bad", v, -1, 9.0f), 9.0f);
+    EXPECT_EQ(snap.jsonToVec("arr", v, -1, b2Vec2(1, 1)), b2Vec2(1, 1));
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// Runs bin/worldsnap as scene authors do and checks its exit codes and outputs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SceneTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WorldsnapTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("SKYRIG_BIN_DIR");
+        ASSERT_NE(bin, nullptr) << "SKYRIG_BIN_DIR is not set";
+        tool = fs::path(bin) / "worldsnap";
+        ASSERT_TRUE(fs::exists(tool)) << tool;
+        dir = fs::path(::testing::TempDir()) / ("worldsnap_tool_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path scene(const std::string& name, const std::string& text) {
+        const fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    RunResult run(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string cmd =
+            tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    fs::path tool, dir;
+};
+
+const char* kScene = R"({"body": [
+    {"type": 0, "fixture": [{"edge": {"vertex1": {"x": -5, "y": 0}, "vertex2": {"x": 5, "y": 0}}}]},
+    {"type": 2, "position": {"x": 0, "y": 3}, "massData-mass": 1,
+     "fixture": [{"density": 1, "circle": {"radius": 0.5}},
+                 {"polygon": {"vertices": {"x": [0, 1, 2], "y": [0, 0, 0]}}}]}],
+  "joint": [{"type": "revolute", "bodyA": 0, "bodyB": 1}, {"type": "weld", "bodyA": 1, "bodyB": 1}],
+  "image": [{"name": "a", "renderOrder": 1}, {"name": "b"}]})";
+
+TEST_F(WorldsnapTool, CheckPrintsTheCountsAndWarnings) {
+    const RunResult r = run("check " + scene("s.json", kScene).string());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "bodies 2 fixtures 2 joints 1 images 2\n");
+    EXPECT_EQ(r.err,
+              "body 1 fixture 1: polygon is degenerate (its points are collinear); fixture "
+              "skipped\n"
+              "joint 1: \"bodyA\" and \"bodyB\" are the same body; joint skipped\n");
+}
+
+TEST_F(WorldsnapTool, WritePrintsTheSceneInEitherFloatMode) {
+    const fs::path p = scene("s.json", kScene);
+    const RunResult hex = run("write " + p.string());
+    EXPECT_EQ(hex.code, 0);
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world = readOk(snap, kScene);
+    EXPECT_EQ(hex.out, snap.writeToString(world.get()));
+    EXPECT_NE(hex.out.find("\"40400000\""), std::string::npos);  // y = 3 as hex
+
+    const RunResult decimal = run("write --decimal " + p.string());
+    EXPECT_EQ(decimal.code, 0);
+    EXPECT_EQ(decimal.out.find("\"40400000\""), std::string::npos);
+    EXPECT_NE(decimal.out.find("\"y\" : 3.0"), std::string::npos) << decimal.out;
+    EXPECT_EQ(parseJson(decimal.out)["image"].size(), 2u);
+    EXPECT_EQ(run("write " + p.string() + " --decimal").out, decimal.out);
+}
+
+TEST_F(WorldsnapTool, FailedReadsExitWithOneAndTheReason) {
+    const RunResult missing = run("check " + (dir / "none.json").string());
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+              "Could not open file '" + (dir / "none.json").string() + "' for reading\n");
+
+    const fs::path bad = scene("bad.json", R"({"body": [{"angle": "nope"}]})");
+    const RunResult invalid = run("write " + bad.string());
+    EXPECT_EQ(invalid.code, 1);
+    EXPECT_EQ(invalid.out, "");
+    EXPECT_EQ(invalid.err, "Invalid scene '" + bad.string() +
+                               "' : body 0: \"angle\" is not eight hexadecimal digits\n");
+
+    const RunResult unparsable = run("check " + scene("junk.json", "{,}").string());
+    EXPECT_EQ(unparsable.code, 1);
+    EXPECT_EQ(unparsable.err.rfind("Failed to parse '", 0), 0u);
+}
+
+TEST_F(WorldsnapTool, WrongUsageExitsWithTwoAndTheUsage) {
+    const fs::path p = scene("s.json", "{}");
+    const std::vector<std::string> usages = {"",
+                                             "frobnicate",
+                                             "check",
+                                             "check " + p.string() + " extra",
+                                             "write",
+                                             "write " + p.string() + " --hex",
+                                             "write --decimal --decimal " + p.string()};
+    for (const std::string& args : usages) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_NE(r.err.find("Usage: worldsnap"), std::string::npos) << args;
+    }
+}
+
+TEST_F(WorldsnapTool, HelpDescribesEveryVerb) {
+    const RunResult r = run("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* text : {"worldsnap check FILE", "worldsnap write FILE [--decimal]", "bitmap",
+                             "bodies B fixtures F joints J images I", "Exit status"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+}  // namespace
