@@ -10,10 +10,13 @@ namespace {
 // (images over the size limit are still loaded, since refusing them is a path of its own).
 constexpr std::uint64_t kMaxFuzzPixels = std::uint64_t{1} << 16;
 
+// The width or height as the loader reads it: bytes past the end of the input count as zero.
 std::uint64_t storedDimension(const std::uint8_t* data, std::size_t size, std::size_t at) {
-    if (size < at + 4) return 0;
-    const auto v = static_cast<std::int32_t>(data[at] | (data[at + 1] << 8) | (data[at + 2] << 16) |
-                                             (std::uint32_t{data[at + 3]} << 24));
+    std::uint32_t raw = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (at + i < size) raw |= std::uint32_t{data[at + i]} << (8 * i);
+    }
+    const auto v = static_cast<std::int32_t>(raw);
     return v < 0 ? 0 - static_cast<std::int64_t>(v) : v;
 }
 

@@ -1,0 +1,415 @@
+// The OpenGL image renderer in a real GL context (private Xvfb, Mesa's software renderer): draws
+// into a 200 × 200 window showing the world from (-2, -2) to (6, 6), 25 pixels per unit, and reads
+// the pixels back.
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <box2d/box2d.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "BmpBuilder.h"
+#include "WorldsnapImage_OpenGL.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr int kWindowSize = 200;
+constexpr float kViewMin = -2.0f, kViewMax = 6.0f;
+
+const Rgb kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255}, kWhite = {255, 255, 255},
+          kBlack = {0, 0, 0};
+
+// Keeps every shared library loaded so far (the GL driver included) mapped until the process
+// ends: the driver is otherwise unloaded at exit, before the leak check, and its own allocations
+// then show up without a module name that the leak suppressions could match.
+void pinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// One GLUT window for the whole program: GLUT initialises once per process.
+class GlWindow : public ::testing::Environment {
+public:
+    void SetUp() override {
+        int argc = 1;
+        char name[] = "test_image_gl";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+        glutInitWindowSize(kWindowSize, kWindowSize);
+        window_ = glutCreateWindow("image renderer test");
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 5; ++i) glutMainLoopEvent();
+        pinLoadedLibraries();
+    }
+    // Tearing the window and GLUT down frees the GL driver's allocations before the leak check.
+    void TearDown() override {
+        glutDestroyWindow(window_);
+        glutMainLoopEvent();
+        glutExit();
+    }
+
+private:
+    int window_ = 0;
+};
+const auto* const kWindow = ::testing::AddGlobalTestEnvironment(new GlWindow);
+
+// Pixel colour at a world point.
+Rgb pixelAt(float x, float y) {
+    const float perUnit = kWindowSize / (kViewMax - kViewMin);
+    std::array<GLubyte, 4> p{};
+    glReadBuffer(GL_BACK);
+    glReadPixels(static_cast<GLint>((x - kViewMin) * perUnit),
+                 static_cast<GLint>((y - kViewMin) * perUnit), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                 p.data());
+    return {p[0], p[1], p[2]};
+}
+
+// Number of live texture names among the first few thousand.
+int liveTextures() {
+    int live = 0;
+    for (GLuint name = 1; name < 4096; ++name) live += glIsTexture(name) ? 1 : 0;
+    return live;
+}
+
+class ImageRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        glViewport(0, 0, kWindowSize, kWindowSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(kViewMin, kViewMax, kViewMin, kViewMax, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1, 1, 1, 1);
+    }
+
+    void TearDown() override {
+        for (const auto& p : files) std::remove(p.c_str());
+    }
+
+    std::string writeBitmap(const std::string& name, const Bytes& bytes) {
+        const std::string path = ::testing::TempDir() + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        files.push_back(path);
+        return path;
+    }
+
+    // 2 × 2, 24 bits, bottom row first: red, green / blue, white.
+    std::string quadrantsBitmap(const std::string& name = "quadrants.bmp") {
+        return writeBitmap(name,
+                           BmpBuilder(2, 2, 24)
+                               .data({0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})
+                               .bytes());
+    }
+    // 2 × 1: black, white.
+    std::string blackWhiteBitmap() {
+        return writeBitmap("black_white.bmp",
+                           BmpBuilder(2, 1, 24).data({0, 0, 0, 255, 255, 255, 0, 0}).bytes());
+    }
+
+    // A record whose mesh is the square of side `size` centred on (cx, cy), texture coordinates
+    // (0, 0) to (1, 1) from its bottom-left corner, two triangles.
+    static WorldsnapImage squareRecord(const std::string& file, float cx, float cy,
+                                       float size = 1.0f) {
+        WorldsnapImage r;
+        r.file = file;
+        const float h = size / 2;
+        r.numPoints = 4;
+        r.points = new float[8]{cx - h, cy - h, cx + h, cy - h, cx + h, cy + h, cx - h, cy + h};
+        r.uvCoords = new float[8]{0, 0, 1, 0, 1, 1, 0, 1};
+        r.numIndices = 6;
+        r.indices = new uint16_t[6]{0, 1, 2, 2, 3, 0};
+        r.corners[0] = b2Vec2(cx - h, cy - h);
+        r.corners[1] = b2Vec2(cx + h, cy - h);
+        r.corners[2] = b2Vec2(cx + h, cy + h);
+        r.corners[3] = b2Vec2(cx - h, cy + h);
+        return r;
+    }
+
+    std::vector<std::string> files;
+};
+
+TEST_F(ImageRenderer, MeshFollowsTheBodyTransform) {
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    def.position.Set(2, 3);
+    def.angle = b2_pi / 2;
+    b2Body* body = world.CreateBody(&def);
+
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 1, 0);  // around mesh point (1, 0)
+    record.body = body;
+    record.filter = 0;
+    WorldsnapImage_OpenGL image(&record);
+    ASSERT_NE(image.textureId, 0u);
+    image.render();
+    glFinish();
+
+    // Mesh point (1, 0) lands on (2, 4); the mesh's x axis now points up the world's y axis, so
+    // the picture's bottom-left (red) is at the lower right of the drawn square.
+    EXPECT_EQ(pixelAt(2.25f, 3.75f), kRed);
+    EXPECT_EQ(pixelAt(2.25f, 4.25f), kGreen);
+    EXPECT_EQ(pixelAt(1.75f, 3.75f), kBlue);
+    EXPECT_EQ(pixelAt(1.75f, 4.25f), kWhite);
+    EXPECT_EQ(pixelAt(3.0f, 3.0f), kBlack);  // where the mesh would be without the rotation
+    EXPECT_EQ(pixelAt(2.6f, 4.0f), kBlack);  // outside the square
+}
+
+TEST_F(ImageRenderer, MeshWithoutBodyIsInWorldCoordinates) {
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 1, 0);
+    record.filter = 0;
+    WorldsnapImage_OpenGL image(&record);
+    image.render();
+    glFinish();
+    EXPECT_EQ(pixelAt(0.75f, -0.25f), kRed);  // bottom row of the bitmap at the bottom: upright
+    EXPECT_EQ(pixelAt(1.25f, -0.25f), kGreen);
+    EXPECT_EQ(pixelAt(0.75f, 0.25f), kBlue);
+    EXPECT_EQ(pixelAt(1.25f, 0.25f), kWhite);
+    EXPECT_EQ(pixelAt(2.0f, 4.0f), kBlack);
+}
+
+struct FilterCase {
+    int filter;
+    GLint magnification;
+};
+
+class ImageFilter : public ImageRenderer, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(ImageFilter, OnlyFilterOneMagnifiesLinearly) {
+    WorldsnapImage record = squareRecord(blackWhiteBitmap(), 2, 2, 4);  // 100 pixels wide
+    record.filter = GetParam().filter;
+    WorldsnapImage_OpenGL image(&record);
+    ASSERT_NE(image.textureId, 0u);
+
+    GLint mag = 0, min = 0;
+    glBindTexture(GL_TEXTURE_2D, image.textureId);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    EXPECT_EQ(mag, GetParam().magnification);
+    EXPECT_EQ(min, GL_LINEAR);
+
+    image.render();
+    glFinish();
+    // At u = 0.45, between the two texel centres (0.25 and 0.75): nearest gives black, linear a
+    // grey of about 40 %.
+    const int grey = pixelAt(0.0f + 0.45f * 4, 2.0f)[0];
+    if (GetParam().magnification == GL_LINEAR) {
+        EXPECT_NEAR(grey, 102, 12);
+    } else {
+        EXPECT_EQ(grey, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, ImageFilter,
+                         ::testing::Values(FilterCase{1, GL_LINEAR}, FilterCase{0, GL_NEAREST},
+                                           FilterCase{2, GL_NEAREST}),
+                         [](const auto& info) {
+                             return "Filter" + std::to_string(info.param.filter);
+                         });
+
+TEST(CheckFileExtension, ComparesTheTailByteForByte) {
+    EXPECT_TRUE(checkFileExtension("smoke.bmp", ".bmp"));
+    EXPECT_TRUE(checkFileExtension("x.BMP", ".BMP"));
+    EXPECT_FALSE(checkFileExtension("x.Bmp", ".bmp"));
+    EXPECT_FALSE(checkFileExtension("x.Bmp", ".BMP"));
+    EXPECT_FALSE(checkFileExtension(".bmp", ".bmp"));  // the name must be longer
+    EXPECT_FALSE(checkFileExtension("bmp", ".bmp"));
+    EXPECT_FALSE(checkFileExtension("x.bmp.png", ".bmp"));
+    EXPECT_FALSE(checkFileExtension("", ""));
+}
+
+TEST_F(ImageRenderer, ExtensionRulesDecideSilently) {
+    const Bytes bitmap = BmpBuilder(1, 1, 24).data({0, 0, 255, 0}).bytes();
+    struct Case {
+        std::string file;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {writeBitmap("x.bmp", bitmap), true},
+        {writeBitmap("x.BMP", bitmap), true},
+        {writeBitmap("x.Bmp", bitmap), false},  // a real bitmap, refused for its name
+        {".bmp", false},
+    };
+    for (const Case& c : cases) {
+        WorldsnapImage record = squareRecord(c.file, 0, 0);
+        ::testing::internal::CaptureStdout();
+        WorldsnapImage_OpenGL image(&record);
+        std::fflush(stdout);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.file;
+        EXPECT_EQ(image.textureId != 0, c.loads) << c.file;
+        EXPECT_EQ(image.loadImage(), c.loads) << c.file;
+    }
+}
+
+TEST_F(ImageRenderer, MissingBitmapPrintsItsPathAndDrawsUntextured) {
+    const std::string missing = ::testing::TempDir() + "no_such_picture.bmp";
+    WorldsnapImage record = squareRecord(missing, 1, 1);
+    ::testing::internal::CaptureStdout();
+    WorldsnapImage_OpenGL image(&record);
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not load image file '" + missing + "'\n");
+    EXPECT_EQ(image.textureId, 0u);
+
+    glColor3f(0, 1, 0);
+    image.render();
+    glFinish();
+    EXPECT_EQ(pixelAt(1, 1), kGreen);
+    EXPECT_EQ(pixelAt(2, 2), kBlack);
+}
+
+TEST_F(ImageRenderer, ReloadKeepsOneLiveTextureAndDestructionFreesIt) {
+    const int before = liveTextures();
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 0, 0);
+    {
+        WorldsnapImage_OpenGL image(&record);
+        const GLuint first = image.textureId;
+        ASSERT_NE(first, 0u);
+        ASSERT_TRUE(image.loadImage());
+        EXPECT_NE(image.textureId, 0u);
+        EXPECT_EQ(liveTextures(), before + 1);
+
+        image.file = ::testing::TempDir() + "gone.bmp";  // a failed reload keeps none
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(image.loadImage());
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(image.textureId, 0u);
+        EXPECT_EQ(liveTextures(), before);
+
+        image.file = record.file;
+        ASSERT_TRUE(image.loadImage());
+        EXPECT_EQ(liveTextures(), before + 1);
+    }
+    EXPECT_EQ(liveTextures(), before);
+}
+
+struct StateCase {
+    bool textureOn, blendOn, vertexArrayOn, texCoordArrayOn;
+};
+
+class ImageRenderState : public ImageRenderer, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(ImageRenderState, RestoresMatrixAndArraysDisablesTexturingLeavesBlending) {
+    const StateCase s = GetParam();
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef def;
+    def.position.Set(1, 1);
+    def.angle = 0.5f;
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 0, 0);
+    record.body = world.CreateBody(&def);
+    WorldsnapImage_OpenGL image(&record);
+
+    glTranslatef(0.5f, 0.25f, 0);
+    glPushMatrix();
+    glRotatef(10, 0, 0, 1);
+    s.textureOn ? glEnable(GL_TEXTURE_2D) : glDisable(GL_TEXTURE_2D);
+    s.blendOn ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    s.vertexArrayOn ? glEnableClientState(GL_VERTEX_ARRAY) : glDisableClientState(GL_VERTEX_ARRAY);
+    s.texCoordArrayOn ? glEnableClientState(GL_TEXTURE_COORD_ARRAY)
+                      : glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    static const float callerVertices[2] = {0, 0};
+    glVertexPointer(2, GL_FLOAT, 0, callerVertices);
+
+    GLint depthBefore = 0;
+    std::array<GLfloat, 16> matrixBefore{}, matrixAfter{};
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixBefore.data());
+
+    image.render();
+
+    GLint depthAfter = 0;
+    GLvoid* pointerAfter = nullptr;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+    glGetFloatv(GL_MODELVIEW_MATRIX, matrixAfter.data());
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointerAfter);
+    EXPECT_EQ(depthAfter, depthBefore);
+    EXPECT_EQ(matrixAfter, matrixBefore);
+    EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY) == GL_TRUE, s.vertexArrayOn);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY) == GL_TRUE, s.texCoordArrayOn);
+    EXPECT_EQ(pointerAfter, callerVertices);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glPopMatrix();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ImageRenderState,
+                         ::testing::Values(StateCase{false, false, false, false},
+                                           StateCase{true, true, true, true},
+                                           StateCase{true, false, true, false}));
+
+TEST_F(ImageRenderer, RenderUsingArraysLeavesBothArraysDisabled) {
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 1, 1);
+    WorldsnapImage_OpenGL image(&record);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glColor3f(0, 0, 1);
+    image.renderUsingArrays();  // no texture enabled: drawn in the current colour
+    glFinish();
+    EXPECT_EQ(pixelAt(1, 1), kBlue);
+    EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+}
+
+TEST_F(ImageRenderer, CornersMirrorWithFlipButTheMeshDoesNot) {
+    for (bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "not flipped");
+        glClear(GL_COLOR_BUFFER_BIT);
+        WorldsnapImage record = squareRecord(blackWhiteBitmap(), 2, 2, 4);
+        record.filter = 0;
+        record.flip = flip;
+        WorldsnapImage_OpenGL image(&record);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, image.textureId);
+        image.renderUsingCorners();
+        glDisable(GL_TEXTURE_2D);
+        glFinish();
+        EXPECT_EQ(pixelAt(0.5f, 2), flip ? kWhite : kBlack);  // near corners[0]
+        EXPECT_EQ(pixelAt(3.5f, 2), flip ? kBlack : kWhite);  // near corners[1]
+
+        glClear(GL_COLOR_BUFFER_BIT);
+        image.render();
+        glFinish();
+        EXPECT_EQ(pixelAt(0.5f, 2), kBlack);
+        EXPECT_EQ(pixelAt(3.5f, 2), kWhite);
+    }
+}
+
+TEST_F(ImageRenderer, EmptyOrInconsistentMeshDrawsNothing) {
+    const std::string file = quadrantsBitmap();
+    WorldsnapImage empty;
+    empty.file = file;
+    WorldsnapImage badIndex = squareRecord(file, 1, 1);
+    badIndex.indices[4] = 4;  // one past the last vertex
+    for (const WorldsnapImage* record : {&empty, &badIndex}) {
+        WorldsnapImage_OpenGL image(record);
+        glClear(GL_COLOR_BUFFER_BIT);
+        image.render();
+        glFinish();
+        EXPECT_EQ(pixelAt(1, 1), kBlack);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+}  // namespace
