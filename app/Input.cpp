@@ -158,6 +158,7 @@ void Mouse(int button, int state, int x, int y) {
         }
         if (state == GLUT_UP && (s.panelButtons & bit) != 0) {
             s.panelButtons &= ~bit;
+            PanelDeferReleaseIfUnseen(button, x, y);
             return;
         }
     }

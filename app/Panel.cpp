@@ -32,6 +32,12 @@ void RecordItem(const char* label, float width = -1.0f) {
 
 constexpr float k_spinnerWidth = 110.0f;
 
+struct DeferredRelease {
+    bool pending = false;
+    int button = 0, x = 0, y = 0;
+};
+DeferredRelease deferredRelease;
+
 void IntSpinner(const char* label, int* value, int lower, int upper) {
     ImGui::SetNextItemWidth(k_spinnerWidth);
     ImGui::InputInt(label, value, 1, 10);
@@ -144,6 +150,34 @@ void PanelDraw() {
     BuildPanel();
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+
+    if (deferredRelease.pending) {
+        deferredRelease.pending = false;
+        ImGui_ImplGLUT_MouseFunc(deferredRelease.button, GLUT_UP, deferredRelease.x,
+                                 deferredRelease.y);
+    }
+}
+
+void PanelDeferReleaseIfUnseen(int button, int x, int y) {
+    int index;
+    switch (button) {
+        case GLUT_LEFT_BUTTON:
+            index = 0;
+            break;
+        case GLUT_RIGHT_BUTTON:
+            index = 1;
+            break;
+        case GLUT_MIDDLE_BUTTON:
+            index = 2;
+            break;
+        default:
+            return;
+    }
+    ImGuiIO& io = ImGui::GetIO();
+    // The panel has seen the press when the last frame began with the button down.
+    if (io.MouseDownDuration[index] >= 0.0f) return;
+    io.MouseDown[index] = true;
+    deferredRelease = DeferredRelease{true, button, x, y};
 }
 
 void PanelShutdown() {

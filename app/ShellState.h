@@ -42,6 +42,9 @@ void PanelDraw();
 void PanelShutdown();
 bool PanelClaimsKeyboard();
 bool PanelOver(int x, int y);
+// A press and its release that arrive between two frames would cancel out before the panel sees
+// the press; the release is then held back until the panel has had a frame.
+void PanelDeferReleaseIfUnseen(int button, int x, int y);
 
 // Callbacks only the panel needs: special-key release and motion with no button held.
 void KeyboardSpecialUp(int key, int x, int y);
