@@ -1,0 +1,460 @@
+// The demo test in a real GL window: construction from the committed scene, the step's order
+// and running flag, keys and restarts, arrival, drawing of tints and jet images, and the failure
+// paths (no scene, unreadable scene, scenes that lack the demo's names).
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "SkyrigPlatform.h"
+#include "SkyrigState.h"
+#include "Targets.h"
+#include "Worldsnap.h"
+#include "WorldsnapImage_OpenGL.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr int k_size = 256;
+
+void OpenWindow() {
+    static bool opened = false;
+    if (opened) return;
+    int argc = 1;
+    char name[] = "demo-platform-test";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowSize(k_size, k_size);
+    glutCreateWindow(name);
+    glutDisplayFunc([] {});
+    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    opened = true;
+}
+
+// Black window showing the world square of side `extent` centred on `centre`.
+void ClearAndLookAt(const b2Vec2& centre, float extent) {
+    glViewport(0, 0, k_size, k_size);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(centre.x - extent / 2, centre.x + extent / 2, centre.y - extent / 2,
+               centre.y + extent / 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // As the step's background stage leaves it for the images drawn after it.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelAt(const b2Vec2& world, const b2Vec2& centre, float extent) {
+    const int x = static_cast<int>((world.x - centre.x) / extent * k_size + k_size / 2);
+    const int y = static_cast<int>((world.y - centre.y) / extent * k_size + k_size / 2);
+    unsigned char p[3] = {0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return Rgb{p[0], p[1], p[2]};
+}
+
+// Runs the test body in another working directory and comes back.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) {
+        if (!getcwd(m_previous, sizeof m_previous)) m_previous[0] = '\0';
+        m_ok = chdir(dir.c_str()) == 0;
+    }
+    ~InDirectory() {
+        if (chdir(m_previous) != 0) perror("chdir");
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    char m_previous[4096];
+    bool m_ok;
+};
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/skyrig-demo-XXXXXX";
+        m_path = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempDir() {
+        if (!m_path.empty()) system(("rm -rf '" + m_path + "'").c_str());
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string AssetsDir() {
+    return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+}
+
+Settings RunningSettings() {
+    Settings settings;
+    settings.hz = 60.0f;
+    return settings;
+}
+
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenWindow();
+        targetType = 0;
+    }
+    void TearDown() override { targetType = 0; }
+};
+
+TEST_F(Platform, CommittedSceneIsLoadedAndFoundByName) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    nextParticleInd = 17;
+    particles[5].life = 0.5f;
+    SkyrigPlatform demo;
+    ASSERT_TRUE(demo.SceneLoaded());
+    ASSERT_NE(demo.m_platformBody, nullptr);
+    EXPECT_EQ(demo.m_platformBody->GetType(), b2_dynamicBody);
+    EXPECT_EQ(demo.m_targetBodies.size(), 4u);
+    EXPECT_NE(demo.m_dynamicTargetBody, nullptr);
+    EXPECT_EQ(demo.m_currentTargetIndex, 0);
+    EXPECT_EQ(demo.m_rotaryPower, 0.0f);
+    EXPECT_EQ(demo.m_directionalPowerA, 0.0f);
+    EXPECT_EQ(demo.m_directionalPowerB, 0.0f);
+    EXPECT_EQ(nextParticleInd, 0);
+    for (const Particle& particle : particles) ASSERT_EQ(particle.life, 0.0f);
+
+    // The loaded world took the base world's place, with a fresh ground body and the test as
+    // its contact listener.
+    EXPECT_EQ(demo.m_groundBody->GetWorld(), demo.m_world);
+    EXPECT_EQ(demo.m_groundBody->GetType(), b2_staticBody);
+    EXPECT_EQ(demo.m_groundBody->GetFixtureList(), nullptr);
+    EXPECT_EQ(demo.m_platformBody->GetWorld(), demo.m_world);
+    EXPECT_EQ(demo.m_world->GetContactManager().m_contactListener, &demo);
+
+    for (WorldsnapImage_OpenGL* image :
+         {demo.m_jetAImage, demo.m_jetBImage, demo.m_rotaryJetLImage, demo.m_rotaryJetRImage,
+          demo.m_sphereImage, demo.m_lightLImage, demo.m_lightRImage}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_NE(image->textureId, 0u) << image->file;
+        EXPECT_EQ(image->body, demo.m_platformBody) << image->file;
+    }
+    EXPECT_EQ(demo.m_nozzleImages.size(), 3u);
+    ASSERT_FALSE(demo.m_backgroundImages.empty());
+    // The sky must come first, or it would hide everything drawn before it.
+    EXPECT_EQ(demo.m_backgroundImages.front()->file, "sky.bmp");
+    ASSERT_NE(demo.m_smokeImage, nullptr);
+    EXPECT_NE(demo.m_smokeImage->textureId, 0u);
+    EXPECT_EQ(demo.m_smokeImage->numIndices, 6);
+}
+
+TEST_F(Platform, ModeKeySurvivesARestartWhileIndexAndSmokeReset) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    auto demo = std::make_unique<SkyrigPlatform>();
+    demo->Keyboard('A');
+    EXPECT_EQ(targetType, 0);
+    demo->Keyboard('a');
+    EXPECT_EQ(targetType, 1);
+    Settings settings = RunningSettings();
+    for (int i = 0; i < 30; ++i) demo->Step(&settings);
+    EXPECT_GT(nextParticleInd, 0);
+    demo->m_currentTargetIndex = 2;
+
+    demo = std::make_unique<SkyrigPlatform>();
+    EXPECT_EQ(targetType, 1);
+    EXPECT_EQ(demo->m_currentTargetIndex, 0);
+    EXPECT_EQ(nextParticleInd, 0);
+    for (const Particle& particle : particles) ASSERT_EQ(particle.life, 0.0f);
+    demo->Keyboard('a');
+    EXPECT_EQ(targetType, 2);
+    demo->Keyboard('a');
+    EXPECT_EQ(targetType, 0);
+}
+
+TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    Settings settings = RunningSettings();
+    for (int i = 0; i < 20; ++i) demo.Step(&settings);
+    const JetPowers before = demo.Powers();
+    const b2Vec2 position = demo.m_platformBody->GetPosition();
+    const int particlesBefore = nextParticleInd;
+    const float life = particles[0].life;
+
+    settings.pause = 1;
+    for (int i = 0; i < 5; ++i) demo.Step(&settings);
+    EXPECT_EQ(demo.m_stepCount, 20);
+    EXPECT_EQ(demo.Powers().directionalA, before.directionalA);
+    EXPECT_EQ(demo.Powers().rotary, before.rotary);
+    EXPECT_EQ(demo.m_platformBody->GetPosition().y, position.y);
+    EXPECT_EQ(nextParticleInd, particlesBefore);
+    EXPECT_EQ(particles[0].life, life);
+    // The dynamic target stands still with the world.
+    EXPECT_EQ(demo.m_dynamicTargetBody->GetPosition().x, DynamicTargetPosition(20).x);
+
+    settings.singleStep = 1;
+    demo.Step(&settings);
+    EXPECT_EQ(settings.singleStep, 0);
+    EXPECT_EQ(demo.m_stepCount, 21);
+    EXPECT_NE(demo.m_platformBody->GetPosition().y, position.y);
+    EXPECT_LT(particles[0].life, life);
+}
+
+TEST_F(Platform, DynamicTargetStartsAtTheTopOfItsCircle) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    Settings settings = RunningSettings();
+    demo.Step(&settings);
+    // Placed from the step count before this step's world step: 0.
+    EXPECT_FLOAT_EQ(demo.m_dynamicTargetBody->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(demo.m_dynamicTargetBody->GetPosition().y, 25.0f);
+}
+
+TEST_F(Platform, ArrivalAdvancesTheIndexOnlyInCycleMode) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    const int count = static_cast<int>(demo.m_targetBodies.size());
+    Settings settings = RunningSettings();
+    for (int mode : {0, 2, 1}) {
+        targetType = mode;
+        const b2Vec2 target = demo.m_targetBodies[demo.m_currentTargetIndex]->GetPosition();
+        demo.m_platformBody->SetTransform(target, 0.0f);
+        demo.m_platformBody->SetLinearVelocity(b2Vec2(0, 0));
+        const int before = demo.m_currentTargetIndex;
+        demo.Step(&settings);
+        EXPECT_EQ(demo.m_currentTargetIndex, mode == 1 ? (before + 1) % count : before) << mode;
+    }
+    // At the last target the index wraps to the first.
+    demo.m_currentTargetIndex = count - 1;
+    demo.m_platformBody->SetTransform(demo.m_targetBodies[count - 1]->GetPosition(), 0.0f);
+    demo.Step(&settings);
+    EXPECT_EQ(demo.m_currentTargetIndex, 0);
+}
+
+TEST_F(Platform, CurrentStaticTargetIsTintedInEveryMode) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    for (int mode : {0, 1, 2}) {
+        targetType = mode;
+        demo.m_currentTargetIndex = 1;
+        const b2Vec2 current = demo.m_targetBodies[1]->GetPosition();
+        const b2Vec2 other = demo.m_targetBodies[2]->GetPosition();
+        // The marker's ring passes 0.5 units to the right of its centre.
+        const b2Vec2 ring(0.504f, 0.0f);
+        ClearAndLookAt(current, 4.0f);
+        demo.DrawTargetPathAndBackgrounds();
+        const Rgb tinted = PixelAt(current + ring, current, 4.0f);
+        ClearAndLookAt(other, 4.0f);
+        demo.DrawTargetPathAndBackgrounds();
+        const Rgb plain = PixelAt(other + ring, other, 4.0f);
+        EXPECT_GT(tinted.g, 150) << mode;
+        EXPECT_LT(tinted.b, 60) << mode;
+        EXPECT_GT(plain.b, 150) << mode;
+        EXPECT_NEAR(plain.r, plain.g, 30) << mode;
+    }
+}
+
+TEST_F(Platform, FlamesAndLightsFadeWithPowerAndRotaryFlameFollowsTheSign) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    EXPECT_FLOAT_EQ(JetAlpha(0.075f), 0.5f);
+    EXPECT_FLOAT_EQ(JetAlpha(0.15f), 1.0f);
+    EXPECT_FLOAT_EQ(JetAlpha(0.0f), 0.0f);
+
+    const b2Vec2 p = demo.m_platformBody->GetPosition();
+    const float angle = demo.m_platformBody->GetAngle();
+    demo.m_platformBody->SetTransform(p, 0.0f);
+    // Middle of jet A's flame, and the left and right rotary flames.
+    const b2Vec2 flameA = p + b2Vec2(-0.5f - 0.6f * 0.7071f, -0.5f - 0.6f * 0.7071f);
+    const b2Vec2 rotaryLeft = p + b2Vec2(-0.28f, -0.54f);
+    const b2Vec2 rotaryRight = p + b2Vec2(0.28f, -0.54f);
+    auto draw = [&](float powerA, float rotary) {
+        demo.m_directionalPowerA = powerA;
+        demo.m_rotaryPower = rotary;
+        ClearAndLookAt(p, 4.0f);
+        demo.DrawPlatformImages();
+    };
+    auto brightness = [&](const b2Vec2& at) {
+        const Rgb c = PixelAt(at, p, 4.0f);
+        return c.r + c.g + c.b;
+    };
+    draw(0.0f, 0.0f);
+    const int off = brightness(flameA);
+    EXPECT_LT(off, 30);
+    EXPECT_LT(brightness(rotaryLeft), 30);
+    EXPECT_LT(brightness(rotaryRight), 30);
+    draw(0.15f, 0.0f);
+    const int full = brightness(flameA);
+    EXPECT_GT(full, 300);
+    draw(0.075f, 0.0f);
+    const int half = brightness(flameA);
+    EXPECT_GT(half, off + (full - off) / 4);
+    EXPECT_LT(half, full - (full - off) / 8);
+    // A positive rotary command shows the left flame only, a negative one the right.
+    draw(0.0f, 0.033f);
+    EXPECT_GT(brightness(rotaryLeft), 150);
+    EXPECT_LT(brightness(rotaryRight), 30);
+    draw(0.0f, -0.033f);
+    EXPECT_LT(brightness(rotaryLeft), 30);
+    EXPECT_GT(brightness(rotaryRight), 150);
+    demo.m_platformBody->SetTransform(p, angle);
+}
+
+// Writes a scene holding only the named bodies asked for, with no images.
+void WriteFixtureScene(const std::string& path, bool platform, bool targets, bool dynamicTarget,
+                       b2BodyType platformType = b2_dynamicBody) {
+    b2World world(b2Vec2(0, -10));
+    Worldsnap writer(false);
+    if (platform) {
+        b2BodyDef bd;
+        bd.type = platformType;
+        bd.position.Set(0, 20);
+        b2Body* body = world.CreateBody(&bd);
+        b2CircleShape circle;
+        circle.m_radius = 0.45f;
+        body->CreateFixture(&circle, 0.5f);
+        writer.setBodyName(body, "platform");
+    }
+    if (targets) {
+        for (float x : {-5.0f, 5.0f}) {
+            b2BodyDef bd;
+            bd.position.Set(x, 20);
+            writer.setBodyName(world.CreateBody(&bd), "target");
+        }
+    }
+    if (dynamicTarget) {
+        b2BodyDef bd;
+        writer.setBodyName(world.CreateBody(&bd), "dynamicTarget");
+    }
+    ASSERT_TRUE(writer.writeToFile(&world, path.c_str()));
+}
+
+// Every stage in every mode, running and paused, and the keys.
+void StepThroughAllModes(SkyrigPlatform& demo) {
+    Settings settings = RunningSettings();
+    for (int mode = 0; mode < 3; ++mode) {
+        for (int i = 0; i < 60; ++i) demo.Step(&settings);
+        settings.pause = 1;
+        demo.Step(&settings);
+        settings.pause = 0;
+        demo.Keyboard('a');
+    }
+}
+
+TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
+    for (const char* contents : {static_cast<const char*>(nullptr), "{ not json", "[1, 2]"}) {
+        TempDir dir;
+        if (contents) std::ofstream(dir.path() + "/skyrig.json") << contents;
+        InDirectory in(dir.path());
+        ASSERT_TRUE(in.ok());
+        testing::internal::CaptureStdout();
+        auto demo = std::make_unique<SkyrigPlatform>();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, "Could not load JSON file.\n") << (contents ? contents : "missing");
+        EXPECT_FALSE(demo->SceneLoaded());
+        EXPECT_EQ(demo->m_world->GetBodyCount(), 1);  // the base world's ground body
+        EXPECT_EQ(demo->m_world->GetGravity().y, -10.0f);
+        EXPECT_EQ(demo->m_platformBody, nullptr);
+        EXPECT_EQ(demo->m_smokeImage, nullptr);
+        ClearAndLookAt(b2Vec2(0, 20), 50.0f);
+        StepThroughAllModes(*demo);
+        EXPECT_EQ(demo->m_stepCount, 180);
+        EXPECT_EQ(targetType, 0);
+    }
+}
+
+struct PartialScene {
+    const char* name;
+    bool platform, targets, dynamicTarget;
+};
+
+class PartialScenes : public Platform, public ::testing::WithParamInterface<PartialScene> {};
+
+TEST_P(PartialScenes, RunWithoutUsingWhatIsMissing) {
+    const PartialScene c = GetParam();
+    TempDir dir;
+    WriteFixtureScene(dir.path() + "/skyrig.json", c.platform, c.targets, c.dynamicTarget);
+    InDirectory in(dir.path());
+    ASSERT_TRUE(in.ok());
+    testing::internal::CaptureStdout();
+    SkyrigPlatform demo;
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(demo.SceneLoaded());
+    EXPECT_EQ(out.find("Could not load JSON file."), std::string::npos);
+    EXPECT_EQ(demo.m_platformBody != nullptr, c.platform);
+    EXPECT_EQ(demo.m_targetBodies.empty(), !c.targets);
+    EXPECT_EQ(demo.m_dynamicTargetBody != nullptr, c.dynamicTarget);
+    EXPECT_EQ(demo.m_sphereImage, nullptr);
+    EXPECT_TRUE(demo.m_backgroundImages.empty());
+    ClearAndLookAt(b2Vec2(0, 20), 50.0f);
+    StepThroughAllModes(demo);
+    EXPECT_EQ(demo.m_stepCount, 180);
+    if (c.platform) {
+        // Whatever the mode, a missing target leaves the platform holding its place in the air.
+        const b2Vec2 p = demo.m_platformBody->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_GT(p.y, 10.0f);
+    } else {
+        EXPECT_EQ(nextParticleInd, 0);
+        EXPECT_EQ(demo.m_currentTargetIndex, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartialScenes,
+                         ::testing::Values(PartialScene{"nothing", false, false, false},
+                                           PartialScene{"platformOnly", true, false, false},
+                                           PartialScene{"noDynamicTarget", true, true, false},
+                                           PartialScene{"noStaticTargets", true, false, true},
+                                           PartialScene{"noPlatform", false, true, true}),
+                         [](const ::testing::TestParamInfo<PartialScene>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(Platform, StaticPlatformHasItsPowersStoredButDoesNotMove) {
+    TempDir dir;
+    WriteFixtureScene(dir.path() + "/skyrig.json", true, true, true, b2_staticBody);
+    InDirectory in(dir.path());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    targetType = 1;  // the first target is 5 units to the side: jet B stays off, A fires
+    Settings settings = RunningSettings();
+    ClearAndLookAt(b2Vec2(0, 20), 50.0f);
+    demo.Step(&settings);
+    const b2Vec2 target = demo.m_targetBodies[0]->GetPosition();
+    EXPECT_GT(target.x > 0 ? demo.m_directionalPowerA : demo.m_directionalPowerB, 0.0f);
+    EXPECT_EQ(demo.m_platformBody->GetPosition().x, 0.0f);
+    EXPECT_EQ(demo.m_platformBody->GetPosition().y, 20.0f);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leaks are checked before exit, while the GL driver is still loaded and its own allocations can
+// still be told apart from ours by the suppressions.
+class LeakCheckBeforeExit : public ::testing::Environment {
+public:
+    void TearDown() override { __lsan_do_leak_check(); }
+};
+const auto* const k_leakCheck = ::testing::AddGlobalTestEnvironment(new LeakCheckBeforeExit);
+#endif
+
+}  // namespace
