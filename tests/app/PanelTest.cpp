@@ -207,6 +207,18 @@ TEST_F(PanelTest, PauseAndSingleStepButtonsShareThePauseFlag) {
     EXPECT_EQ(ShellSettings().pause, 1);
 }
 
+TEST_F(PanelTest, ClickShorterThanAFrameStillPressesTheButton) {
+    int x, y;
+    PanelCentre("Pause", &x, &y);
+    MousePassiveMotion(x, y);
+    Frames(1);
+    // Press and release arrive together, before the panel's next frame.
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    Frames(3);
+    EXPECT_EQ(ShellSettings().pause, 1);
+}
+
 TEST_F(PanelTest, RestartButtonMakesAFreshTestAndTheClickNeverReachesIt) {
     const int before = Log().constructed;
     ShellTest()->m_mouseWorld.Set(123.0f, 456.0f);

@@ -21,7 +21,7 @@ VIEW_WIDTH = WIDTH - PANEL_WIDTH
 TITLE = "Box2D Version 2.4.1"
 # Frames are 16 ms apart; the sanitized build with software GL is slower. Time for an input to
 # show on screen.
-SETTLE = 0.5
+SETTLE = float(os.environ.get("SKYRIG_E2E_SETTLE", "0.5"))
 
 TEXT_PINK = (230, 153, 153)   # overlay text
 JOINT_GREEN = (0, 255, 0)     # mouse joint end points
