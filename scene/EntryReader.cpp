@@ -1,7 +1,7 @@
 #include "EntryReader.h"
 
 #include <cmath>
-#include <utility>
+#include <cstring>
 
 #include "FloatCodec.h"
 
@@ -28,34 +28,47 @@ std::string indexed(const std::string& key, Json::ArrayIndex i) {
     return key + "[" + std::to_string(i) + "]";
 }
 
-EntryReader::EntryReader(const Json::Value& obj, std::string place, std::string keyPrefix)
-    : m_obj(obj), m_place(std::move(place)), m_prefix(std::move(keyPrefix)) {
-    if (!m_obj.isNull() && !m_obj.isObject()) {
-        if (m_prefix.empty()) throw ReadFailure{m_place + " is not an object"};
-        std::string path = m_prefix;
-        path.pop_back();  // drop the trailing '.'
-        throw ReadFailure{m_place + ": \"" + path + "\" is not an object"};
-    }
+EntryReader::EntryReader(const Json::Value& obj, const std::string& place)
+    : m_obj(obj), m_place(place), m_parent(nullptr), m_key(nullptr) {
+    if (!m_obj.isNull() && !m_obj.isObject()) throw ReadFailure{m_place + " is not an object"};
+}
+
+EntryReader::EntryReader(const Json::Value& obj, const EntryReader* parent, const char* key)
+    : m_obj(obj), m_place(parent->m_place), m_parent(parent), m_key(key) {
+    if (!m_obj.isNull() && !m_obj.isObject()) parent->fail(key, "is not an object");
+}
+
+std::string EntryReader::prefix() const {
+    if (!m_parent) return std::string();
+    return m_parent->prefix() + m_key + ".";
 }
 
 std::string EntryReader::quoted(const std::string& keyPath) const {
-    return "\"" + m_prefix + keyPath + "\"";
+    return "\"" + prefix() + keyPath + "\"";
 }
 
 void EntryReader::fail(const std::string& keyPath, const char* what) const {
     throw ReadFailure{m_place + ": " + quoted(keyPath) + " " + what};
 }
 
+const Json::Value* EntryReader::find(const char* key) const {
+    if (!m_obj.isObject()) return nullptr;
+    return m_obj.find(key, key + std::strlen(key));
+}
+
 bool EntryReader::has(const char* key) const {
-    return m_obj.isObject() && m_obj.isMember(key);
+    return find(key) != nullptr;
 }
 
 bool EntryReader::hasNonNull(const char* key) const {
-    return has(key) && !m_obj[key].isNull();
+    const Json::Value* v = find(key);
+    return v && !v->isNull();
 }
 
 const Json::Value& EntryReader::raw(const char* key) const {
-    return m_obj[key];
+    static const Json::Value kNull;
+    const Json::Value* v = find(key);
+    return v ? *v : kNull;
 }
 
 float EntryReader::decodeOrFail(const Json::Value& v, const std::string& keyPath,
@@ -74,54 +87,58 @@ float EntryReader::decodeOrFail(const Json::Value& v, const std::string& keyPath
 }
 
 float EntryReader::getFloat(const char* key, float def, bool mustBeFinite) const {
-    if (!hasNonNull(key)) return def;
-    return decodeOrFail(m_obj[key], key, mustBeFinite);
+    const Json::Value* v = find(key);
+    if (!v || v->isNull()) return def;
+    return decodeOrFail(*v, key, mustBeFinite);
 }
 
 b2Vec2 EntryReader::getVec(const char* key, b2Vec2 def, bool mustBeFinite) const {
-    if (!has(key)) return def;
-    const Json::Value& v = m_obj[key];
+    const Json::Value* found = find(key);
+    if (!found) return def;
+    const Json::Value& v = *found;
     if (v.isIntegral()) return b2Vec2(0, 0);
-    if (!v.isNull() && !v.isObject()) fail(key, "is not a vector");
-    const std::string k(key);
+    if (v.isNull()) return b2Vec2(0, 0);
+    if (!v.isObject()) fail(key, "is not a vector");
     float x = 0, y = 0;
-    if (v.isObject() && v.isMember("x") && !v["x"].isNull())
-        x = decodeOrFail(v["x"], k + ".x", mustBeFinite);
-    if (v.isObject() && v.isMember("y") && !v["y"].isNull())
-        y = decodeOrFail(v["y"], k + ".y", mustBeFinite);
+    static const char kX[] = "x";
+    static const char kY[] = "y";
+    const Json::Value* vx = v.find(kX, kX + 1);
+    const Json::Value* vy = v.find(kY, kY + 1);
+    if (vx && !vx->isNull()) x = decodeOrFail(*vx, std::string(key) + ".x", mustBeFinite);
+    if (vy && !vy->isNull()) y = decodeOrFail(*vy, std::string(key) + ".y", mustBeFinite);
     return b2Vec2(x, y);
 }
 
 int EntryReader::getInt(const char* key, int def) const {
-    if (!has(key)) return def;
-    const Json::Value& v = m_obj[key];
+    const Json::Value* found = find(key);
+    if (!found) return def;
+    const Json::Value& v = *found;
     if (!isScalar(v) || !v.isConvertibleTo(Json::intValue)) fail(key, "is not an integer");
     return v.asInt();
 }
 
 bool EntryReader::getBool(const char* key, bool def) const {
-    if (!has(key)) return def;
-    const Json::Value& v = m_obj[key];
+    const Json::Value* found = find(key);
+    if (!found) return def;
+    const Json::Value& v = *found;
     if (!isScalar(v)) fail(key, "is not a boolean");
     return v.asBool();
 }
 
 std::string EntryReader::getString(const char* key) const {
-    if (!has(key)) return std::string();
-    const Json::Value& v = m_obj[key];
+    const Json::Value* found = find(key);
+    if (!found) return std::string();
+    const Json::Value& v = *found;
     if (!isScalar(v) && !v.isString()) fail(key, "is not a string");
     return v.asString();
 }
 
 EntryReader EntryReader::child(const char* key) const {
-    static const Json::Value kNull;
-    return EntryReader(has(key) ? m_obj[key] : kNull, m_place, m_prefix + key + ".");
+    return EntryReader(raw(key), this, key);
 }
 
 const Json::Value& EntryReader::getArray(const char* key) const {
-    static const Json::Value kNull;
-    if (!has(key)) return kNull;
-    const Json::Value& v = m_obj[key];
+    const Json::Value& v = raw(key);
     if (!v.isNull() && !v.isArray()) fail(key, "is not an array");
     return v;
 }

@@ -19,7 +19,8 @@ struct ReadFailure {
 class EntryReader {
 public:
     // obj must be an object or null (a null object has no members); anything else fails.
-    EntryReader(const Json::Value& obj, std::string place, std::string keyPrefix = std::string());
+    // place must outlive the reader and its children.
+    EntryReader(const Json::Value& obj, const std::string& place);
 
     const std::string& place() const { return m_place; }
     bool has(const char* key) const;         // present, maybe null
@@ -35,7 +36,7 @@ public:
     bool getBool(const char* key, bool def) const;
     std::string getString(const char* key) const;
 
-    // The member as an object (null when missing or null).
+    // The member as an object (null when missing or null). The child refers to this reader.
     EntryReader child(const char* key) const;
     // The member as an array; a missing or null member gives a null value (no elements).
     const Json::Value& getArray(const char* key) const;
@@ -49,11 +50,17 @@ public:
     std::string quoted(const std::string& keyPath) const;
 
 private:
+    EntryReader(const Json::Value& obj, const EntryReader* parent, const char* key);
+    // Key path of this reader's object ("polygon.vertices."), built only for messages.
+    std::string prefix() const;
+    // The member, or null when absent (one look-up).
+    const Json::Value* find(const char* key) const;
     float decodeOrFail(const Json::Value& v, const std::string& keyPath, bool mustBeFinite) const;
 
     const Json::Value& m_obj;
-    std::string m_place;
-    std::string m_prefix;
+    const std::string& m_place;
+    const EntryReader* m_parent;
+    const char* m_key;
 };
 
 // Index suffix of a key path: "x[3]".

@@ -2,18 +2,19 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
 namespace worldsnap {
 
 std::string floatBitsToHex(float f) {
+    // The same text as printf's "%08X" of the bits, without the formatting machinery.
+    static const char kDigits[] = "0123456789ABCDEF";
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    char buf[9];
-    std::snprintf(buf, sizeof buf, "%08X", static_cast<unsigned>(bits));
-    return std::string(buf, 8);
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i, bits >>= 4) out[static_cast<size_t>(i)] = kDigits[bits & 0xFu];
+    return out;
 }
 
 namespace {
@@ -28,10 +29,14 @@ int hexDigit(char c) {
 }  // namespace
 
 bool parseHexFloat(const std::string& s, float& out) {
-    if (s.size() != 8) return false;
+    return parseHexFloat(s.data(), s.size(), out);
+}
+
+bool parseHexFloat(const char* s, size_t length, float& out) {
+    if (length != 8) return false;
     uint32_t bits = 0;
-    for (char c : s) {
-        const int d = hexDigit(c);
+    for (size_t i = 0; i < length; ++i) {
+        const int d = hexDigit(s[i]);
         if (d < 0) return false;
         bits = (bits << 4) | static_cast<uint32_t>(d);
     }
@@ -66,8 +71,14 @@ FloatDecode decodeFloat(const Json::Value& v, float& out) {
         case Json::booleanValue:
             out = v.asBool() ? 1.0f : 0.0f;
             return FloatDecode::Ok;
-        case Json::stringValue:
-            return parseHexFloat(v.asString(), out) ? FloatDecode::Ok : FloatDecode::BadHex;
+        case Json::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            if (!v.getString(&begin, &end)) return FloatDecode::BadHex;
+            return parseHexFloat(begin, static_cast<size_t>(end - begin), out)
+                       ? FloatDecode::Ok
+                       : FloatDecode::BadHex;
+        }
         default:
             return FloatDecode::NotNumber;
     }

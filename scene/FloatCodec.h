@@ -4,6 +4,7 @@
 
 #include <json/json.h>
 
+#include <cstddef>
 #include <string>
 
 namespace worldsnap {
@@ -13,6 +14,7 @@ std::string floatBitsToHex(float f);
 
 // Exactly eight hexadecimal digits, either case. False for anything else.
 bool parseHexFloat(const std::string& s, float& out);
+bool parseHexFloat(const char* s, size_t length, float& out);
 
 // Narrowing that never overflows the conversion: values beyond the float range become infinities.
 float doubleToFloat(double d);

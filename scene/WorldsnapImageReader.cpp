@@ -18,7 +18,7 @@ bool isIntegerKind(const Json::Value& v) {
 }  // namespace
 
 WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx) {
-    const std::string place = ctx.place;
+    const std::string& place = ctx.place;  // unchanged while the entry is read
     const EntryReader e(imageValue, place);
     auto image = std::make_unique<WorldsnapImage>();
     const bool finiteOnly = false;

@@ -19,7 +19,7 @@ bool isGearable(const b2Joint* joint) {
 }  // namespace
 
 b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, ReadContext& ctx) {
-    const std::string place = ctx.place;
+    const std::string& place = ctx.place;  // unchanged while the entry is read
     const EntryReader e(jointValue, place);
 
     const int indexA = e.getInt("bodyA", 0);

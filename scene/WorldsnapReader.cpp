@@ -59,7 +59,8 @@ b2World* Worldsnap::readFromValue(const Json::Value& value) {
 b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
     m_readBodies.clear();
     ctx.place = "world";
-    const EntryReader root(worldValue, ctx.place);
+    const std::string worldPlace = ctx.place;
+    const EntryReader root(worldValue, worldPlace);
 
     auto world = std::make_unique<b2World>(root.getVec("gravity"));
     world->SetAllowSleeping(root.getBool("allowSleep", false));
@@ -158,7 +159,7 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
 }
 
 b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx) {
-    const std::string place = ctx.place;
+    const std::string& place = ctx.place;
     const EntryReader e(fixtureValue, place);
 
     b2FixtureDef fd;

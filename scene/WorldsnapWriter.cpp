@@ -1,5 +1,6 @@
 // Turns a live world, with the registry's names and images, into a scene value.
 #include <iostream>
+#include <utility>
 
 #include "SpringConversion.h"
 #include "Worldsnap.h"
@@ -141,7 +142,7 @@ Json::Value Worldsnap::b2j(b2Fixture* fixture) {
             Json::Value shapeValue(Json::objectValue);
             floatToJson("radius", circle->m_radius, shapeValue);
             vecToJson("center", circle->m_p, shapeValue);
-            fixtureValue["circle"] = shapeValue;
+            fixtureValue["circle"] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_edge: {
@@ -156,7 +157,7 @@ Json::Value Worldsnap::b2j(b2Fixture* fixture) {
                 vecToJson("vertex0", edge->m_vertex0, shapeValue);
                 vecToJson("vertex3", edge->m_vertex3, shapeValue);
             }
-            fixtureValue["edge"] = shapeValue;
+            fixtureValue["edge"] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_chain: {
@@ -169,7 +170,7 @@ Json::Value Worldsnap::b2j(b2Fixture* fixture) {
             shapeValue["hasNextVertex"] = true;
             vecToJson("prevVertex", chain->m_prevVertex, shapeValue);
             vecToJson("nextVertex", chain->m_nextVertex, shapeValue);
-            fixtureValue["chain"] = shapeValue;
+            fixtureValue["chain"] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_polygon: {
@@ -178,7 +179,7 @@ Json::Value Worldsnap::b2j(b2Fixture* fixture) {
             Json::Value shapeValue(Json::objectValue);
             for (int32 i = 0; i < polygon->m_count; ++i)
                 vecToJson("vertices", polygon->m_vertices[i], shapeValue, i);
-            fixtureValue["polygon"] = shapeValue;
+            fixtureValue["polygon"] = std::move(shapeValue);
             break;
         }
         default:
