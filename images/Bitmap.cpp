@@ -25,7 +25,7 @@ unsigned CBitmap::Height() const {
 }
 
 void CBitmap::clear() {
-    pixels.reset();
+    pixels.release();
     pixelCount = 0;
     fileHeader = BitmapFileHeader();
     infoHeader = BitmapInfoHeader();
@@ -34,7 +34,7 @@ void CBitmap::clear() {
 bool CBitmap::Load(const char* path) {
     FileBytes file;
     if (!path || !readWholeFile(path, file)) return false;
-    return LoadFromMemory(file.data.get(), file.size);
+    return LoadFromMemory(file.data(), file.size);
 }
 
 bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
@@ -52,9 +52,8 @@ bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
     }
     pixelCount = Width() * Height();
     if (pixelCount > 0) {
-        // calloc: the buffer starts zeroed (pixels the file does not supply stay 0), and large
-        // buffers come as fresh zero pages without a separate clearing pass.
-        pixels.reset(static_cast<std::uint32_t*>(std::calloc(pixelCount, sizeof(std::uint32_t))));
+        // The buffer starts zeroed: pixels the file does not supply stay (0, 0, 0, 0).
+        pixels = BitmapBuffer::allocate(std::size_t{pixelCount} * 4);
         if (!pixels) {
             clear();
             return false;
@@ -66,7 +65,7 @@ bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
 
 void CBitmap::decodePixels(const ByteSpan& file) {
     if (pixelCount == 0) return;
-    const PixelTarget target{pixels.get(), Width(), Height()};
+    const PixelTarget target{pixelWords(), Width(), Height()};
     const unsigned bpp = infoHeader.BitsPerPixel;
     const std::uint64_t dataOffset = fileHeader.PixelDataOffset;
     const std::uint64_t paletteOffset =

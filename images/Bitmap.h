@@ -4,9 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 
+#include "BitmapBuffer.h"
 #include "BitmapHeaders.h"
 
 class CBitmap {
@@ -42,16 +41,13 @@ public:
                     std::uint32_t blueMask, std::uint32_t alphaMask) const;
 
 private:
-    struct FreeDeleter {
-        void operator()(std::uint32_t* p) const { std::free(p); }
-    };
-
     void clear();
     void decodePixels(const bitmap_detail::ByteSpan& file);
+    std::uint32_t* pixelWords() const { return reinterpret_cast<std::uint32_t*>(pixels.data()); }
 
     BitmapFileHeader fileHeader;
     BitmapInfoHeader infoHeader;
-    // Packed RGBA, red in the lowest byte: the bytes run red, green, blue, alpha.
-    std::unique_ptr<std::uint32_t, FreeDeleter> pixels;
+    // Packed RGBA words, red in the lowest byte: the bytes run red, green, blue, alpha.
+    BitmapBuffer pixels;
     std::uint32_t pixelCount = 0;
 };

@@ -40,7 +40,7 @@ void CBitmap::CopyPixels(void* destination, std::uint32_t redMask, std::uint32_t
     // The buffer's own layout: one straight copy.
     if (redMask == 0x000000FFu && greenMask == 0x0000FF00u && blueMask == 0x00FF0000u &&
         alphaMask == 0xFF000000u) {
-        std::memcpy(out, pixels.get(), std::size_t{pixelCount} * 4);
+        std::memcpy(out, pixels.data(), std::size_t{pixelCount} * 4);
         return;
     }
 
@@ -50,7 +50,7 @@ void CBitmap::CopyPixels(void* destination, std::uint32_t redMask, std::uint32_t
     const unsigned bytesPerPixel = bits / 8;
     if (bytesPerPixel == 0) return;
 
-    const std::uint32_t* in = pixels.get();
+    const std::uint32_t* in = pixelWords();
     for (std::uint32_t i = 0; i < pixelCount; ++i, out += bytesPerPixel) {
         const std::uint32_t p = in[i];
         const std::uint32_t value = r.values[p & 0xFF] | g.values[(p >> 8) & 0xFF] |

@@ -27,22 +27,24 @@ bool readWholeFile(const char* path, FileBytes& out, std::size_t limit) {
     }
     capacity = std::max<std::size_t>(1, std::min(capacity, limit));
 
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[capacity]);
+    BitmapBuffer buffer = BitmapBuffer::allocate(capacity);
+    if (!buffer) return false;
     std::size_t size = 0;
     while (size < limit) {
         if (size == capacity) {
             const std::size_t grown = std::min(limit, capacity * 2);
-            std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[grown]);
-            std::memcpy(bigger.get(), buffer.get(), size);
+            BitmapBuffer bigger = BitmapBuffer::allocate(grown);
+            if (!bigger) return false;
+            std::memcpy(bigger.data(), buffer.data(), size);
             buffer = std::move(bigger);
             capacity = grown;
         }
-        const std::size_t got = std::fread(buffer.get() + size, 1, capacity - size, file.get());
+        const std::size_t got = std::fread(buffer.data() + size, 1, capacity - size, file.get());
         size += got;
         if (got == 0) break;
     }
     if (std::ferror(file.get())) return false;
-    out.data = std::move(buffer);
+    out.buffer = std::move(buffer);
     out.size = size;
     return true;
 }

@@ -5,18 +5,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "BitmapBuffer.h"
+
 namespace bitmap_detail {
 
 struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
+    BitmapBuffer buffer;  // may be larger than the file
     std::size_t size = 0;
+    const std::uint8_t* data() const { return buffer.data(); }
 };
 
 // No bitmap the loader accepts needs more bytes than this (the largest uncompressed image is
 // 1 GiB of pixels); reading stops there, so a device or a runaway file cannot exhaust memory.
 constexpr std::size_t kMaxBitmapFileBytes = (std::size_t{1} << 30) + (std::size_t{1} << 20);
 
-// False when the file cannot be opened or a read fails.
+// False when the file cannot be opened, a read fails or memory runs out.
 bool readWholeFile(const char* path, FileBytes& out, std::size_t limit = kMaxBitmapFileBytes);
 
 }  // namespace bitmap_detail

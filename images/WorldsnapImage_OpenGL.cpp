@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 #include "Bitmap.h"
+#include "BitmapBuffer.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ bool WorldsnapImage_OpenGL::loadImage() {
     }
 
     const std::size_t pixelBytes = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
-    std::unique_ptr<std::uint8_t[]> rgba(new std::uint8_t[pixelBytes]);
-    bitmap.CopyPixels(rgba.get(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    const BitmapBuffer rgba = BitmapBuffer::allocate(pixelBytes);
+    if (pixelBytes > 0 && !rgba) return false;  // out of memory: no texture
+    bitmap.CopyPixels(rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
 
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
@@ -54,7 +55,7 @@ bool WorldsnapImage_OpenGL::loadImage() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter == 1 ? GL_LINEAR : GL_NEAREST);
     // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(bitmap.Width()),
-                 static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.get());
+                 static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return true;
 }
 

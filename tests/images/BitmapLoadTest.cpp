@@ -2,6 +2,7 @@
 // yield, then the file-level behaviour (missing files, other formats, reloads) and the copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "BitmapBuffer.h"
 #include "BmpBuilder.h"
 
 namespace {
@@ -441,6 +443,52 @@ TEST_F(BitmapFiles, OversizeRefusedAndObjectEmptied) {
 TEST_F(BitmapFiles, DirectoryRefused) {
     CBitmap bitmap;
     EXPECT_FALSE(bitmap.Load(::testing::TempDir().c_str()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BitmapBuffer, ZeroedWritableAndMovableAtEverySize) {
+    const std::size_t mb = std::size_t{1} << 20;
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{4096}, 8 * mb - 1, 8 * mb, 8 * mb + 1, 20 * mb + 3}) {
+        BitmapBuffer buffer = BitmapBuffer::allocate(size);
+        ASSERT_TRUE(buffer) << size;
+        ASSERT_EQ(buffer.size(), size);
+        EXPECT_TRUE(std::all_of(buffer.data(), buffer.data() + size, [](auto b) { return b == 0; }))
+            << size;
+        buffer.data()[0] = 1;
+        buffer.data()[size - 1] = 2;
+        BitmapBuffer moved = std::move(buffer);
+        EXPECT_FALSE(buffer);
+        EXPECT_EQ(moved.data()[size - 1], 2);
+    }
+    EXPECT_FALSE(BitmapBuffer::allocate(0));
+}
+
+// A picture big enough for the file and pixel buffers to be kernel mappings, through Load.
+TEST_F(BitmapFiles, LargeFileDecodesCompletely) {
+    const int w = 2048, h = 2048;
+    Bytes data(std::size_t{w} * 3 * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &data[(static_cast<std::size_t>(y) * w + x) * 3];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x ^ y);
+        }
+    }
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Load(write("large.bmp", BmpBuilder(w, h, 24).data(data).bytes()).c_str()));
+    const Pixels pixels = pixelsOf(bitmap);
+    for (int y : {0, 1, 1000, h - 1}) {
+        for (int x : {0, 5, 1999, w - 1}) {
+            const Rgba expected = {static_cast<std::uint8_t>(x ^ y), static_cast<std::uint8_t>(y),
+                                   static_cast<std::uint8_t>(x), 255};
+            EXPECT_EQ(pixels[static_cast<std::size_t>(y) * w + x], expected) << x << ", " << y;
+        }
+    }
 }
 
 }  // namespace
