@@ -55,6 +55,9 @@ Picture Sky() {
         const float nearHill = horizon + 0.02f + 0.035f * FractalNoise(u * 9, 1.5f, 3, 5);
         if (v < far) seen = Colour{0.08f, 0.07f, 0.12f, 1};
         if (v < nearHill) seen = Colour{0.04f, 0.04f, 0.06f, 1};
+        // Nothing at all above the ceiling (world y = 38 ... 39 is v = 0.846 ... 0.865).
+        seen.a *= 1 - SmoothStep(0.83f, 0.862f, v);
+        if (seen.a <= 0.0f) return Colour{0, 0, 0, 0};
         // Store the colour that, blended at this alpha over black, gives the colour seen.
         return Colour{seen.r / seen.a, seen.g / seen.a, seen.b / seen.a, seen.a};
     });
@@ -82,7 +85,7 @@ Picture Ground() {
 // drawn before it stays readable where the gantry crosses it.
 Picture Truss() {
     return Paint(32, 256, [](float u, float v) {
-        const float cells = 14.0f;  // one square cell per unit of height
+        const float cells = 40.0f / 3.0f;  // one square cell per unit of height
         const float cy = v * cells - std::floor(v * cells);
         const float rail = std::fmin(u, 1 - u);
         const float diagonal = std::fmin(std::fabs(cy - u), std::fabs(cy - (1 - u)));
@@ -114,20 +117,43 @@ Picture Crate() {
 }
 
 // A shaded ball with a pale stripe and soft anti-aliased rim.
-Picture Ball(const Colour& base) {
-    return Paint(64, 64, [base](float u, float v) {
+Picture Ball(const Colour& base, bool stripe = true) {
+    return Paint(64, 64, [base, stripe](float u, float v) {
         const float x = 2 * u - 1, y = 2 * v - 1;
         const float r = std::sqrt(x * x + y * y);
         if (r > 1) return k_clear;
         const float z = std::sqrt(Clamp01(1 - r * r));
         const float light = Clamp01(-0.45f * x + 0.55f * y + 0.7f * z);
-        const float stripe = 1 - SmoothStep(0.16f, 0.2f, std::fabs(y + 0.3f * x));
-        Colour c = Mix(base, Colour{0.95f, 0.95f, 0.9f, 1}, stripe);
+        const float band = stripe ? 1 - SmoothStep(0.16f, 0.2f, std::fabs(y + 0.3f * x)) : 0;
+        Colour c = Mix(base, Colour{0.95f, 0.95f, 0.9f, 1}, band);
         c = Mix(Colour{c.r * 0.25f, c.g * 0.25f, c.b * 0.25f, 1}, c, light);
         const float highlight = std::pow(Clamp01(-0.4f * x + 0.5f * y + 0.77f * z), 30.0f);
         c = Mix(c, Colour{1, 1, 1, 1}, highlight * 0.8f);
         c.a = 1 - SmoothStep(0.94f, 1.0f, r);
         return c;
+    });
+}
+
+// A chain of oval links, alternately seen face-on and edge-on.
+Picture Chain() {
+    return Paint(16, 256, [](float u, float v) {
+        const float links = 40.0f;
+        const float t = v * links;
+        const int index = static_cast<int>(std::floor(t));
+        const float y = (t - std::floor(t)) * 2 - 1;  // -1 ... 1 along a link
+        const float x = (u - 0.5f) * 2;               // -1 ... 1 across
+        float alpha;
+        if (index % 2 == 0) {
+            // Face-on: an oval ring.
+            const float r = std::sqrt(x * x / 0.64f + y * y);
+            alpha = 1 - SmoothStep(0.18f, 0.3f, std::fabs(r - 0.75f));
+        } else {
+            // Edge-on: a thin bar.
+            alpha = (1 - SmoothStep(0.22f, 0.35f, std::fabs(x))) *
+                    (1 - SmoothStep(0.85f, 1.0f, std::fabs(y)));
+        }
+        const float shade = 0.45f + 0.35f * (1 - std::fabs(x));
+        return Colour{shade * 0.8f, shade * 0.78f, shade * 0.75f, alpha};
     });
 }
 
@@ -276,6 +302,8 @@ std::vector<NamedPicture> MakePictures() {
     pictures.push_back({"ball_red.bmp", Ball(Colour{0.85f, 0.15f, 0.12f, 1})});
     pictures.push_back({"ball_blue.bmp", Ball(Colour{0.15f, 0.35f, 0.85f, 1})});
     pictures.push_back({"ball_yellow.bmp", Ball(Colour{0.95f, 0.78f, 0.12f, 1})});
+    pictures.push_back({"iron_ball.bmp", Ball(Colour{0.3f, 0.3f, 0.33f, 1}, false)});
+    pictures.push_back({"chain.bmp", Chain()});
     pictures.push_back({"sphere.bmp", Sphere()});
     pictures.push_back({"nozzle.bmp", Nozzle()});
     pictures.push_back({"nozzle_twin.bmp", TwinNozzle()});

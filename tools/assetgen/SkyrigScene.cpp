@@ -9,11 +9,13 @@ namespace {
 
 constexpr float k_pi = 3.14159265f;
 
-// Arena: the ground's top at y = 0, inner wall faces at x = -20 and 20, the ceiling at y = 40.
+// Arena: the ground's top at y = 0, inner wall faces at x = -20 and 20, the ceiling at y = 38.
 // Every point inside lies within 30 units of (0, 20), where the platform flies, so nothing can
-// knock it further away.
+// knock it further away. Above the ceiling the window stays black: the overlay text lines that
+// the step draws before the backgrounds show there undimmed.
 constexpr float k_arenaHalfWidth = 20.0f;
-constexpr float k_arenaTop = 40.0f;
+constexpr float k_arenaTop = 38.0f;
+constexpr float k_wallTile = (k_arenaTop + 2.0f) / 3.0f;
 
 // Platform mass properties, chosen so that the two directional jets lift it with a wide margin
 // (at 60 Hz they give about 12.7 N upwards at full power) and the rotary jets turn it briskly
@@ -68,9 +70,9 @@ void AddArenaImages(SkyrigScene& scene, b2Body* ground) {
             wall.name = "background";
             wall.file = "truss.bmp";
             wall.body = ground;
-            wall.center.Set(side * (k_arenaHalfWidth + 0.5f), -1.0f + 14.0f * i + 7.0f);
+            wall.center.Set(side * (k_arenaHalfWidth + 0.5f), -1.0f + k_wallTile * (i + 0.5f));
             wall.width = 1.0f;
-            wall.height = 14.0f;
+            wall.height = k_wallTile;
             wall.renderOrder = 1;
             scene.images.push_back(wall);
         }
@@ -235,6 +237,47 @@ void AddLooseBodies(SkyrigScene& scene, b2World& world) {
     }
 }
 
+// An iron ball on a chain from the ceiling, on the right: something to swing and to bomb.
+void AddHangingBall(SkyrigScene& scene, b2World& world, b2Body* ground) {
+    const b2Vec2 pivot(15.5f, k_arenaTop);
+    const float length = 9.0f;
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position = pivot - b2Vec2(0.0f, length);
+    b2Body* ball = world.CreateBody(&bd);
+    scene.bodyNames.push_back({ball, "hangingBall"});
+    b2CircleShape shape;
+    shape.m_radius = 0.5f;
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 2.0f;
+    fd.friction = 0.4f;
+    ball->CreateFixture(&fd);
+
+    b2RevoluteJointDef jd;
+    jd.Initialize(ground, ball, pivot);
+    world.CreateJoint(&jd);
+
+    // The chain is drawn with the ball, from its top up to the pivot.
+    ImagePlacement chain;
+    chain.name = "background";
+    chain.file = "chain.bmp";
+    chain.body = ball;
+    chain.center.Set(0.0f, length / 2);
+    chain.width = 0.18f;
+    chain.height = length;
+    chain.renderOrder = 3;
+    scene.images.push_back(chain);
+    ImagePlacement image;
+    image.name = "background";
+    image.file = "iron_ball.bmp";
+    image.body = ball;
+    image.width = 1.0f;
+    image.height = 1.0f;
+    image.renderOrder = 3;
+    scene.images.push_back(image);
+}
+
 }  // namespace
 
 SkyrigScene BuildSkyrigScene() {
@@ -242,19 +285,21 @@ SkyrigScene BuildSkyrigScene() {
     scene.world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
     b2World& world = *scene.world;
 
-    // The sky comes first: it is drawn behind everything else.
+    b2Body* ground = AddArena(scene, world);
+    // The sky comes first: it is drawn behind everything else. It hangs on the ground body so
+    // that shifting the world's origin moves it with the rest of the scene.
     ImagePlacement sky;
     sky.name = "background";
     sky.file = "sky.bmp";
+    sky.body = ground;
     sky.center.Set(0.0f, 20.0f);
     sky.width = 56.0f;
     sky.height = 52.0f;
     scene.images.push_back(sky);
-
-    b2Body* ground = AddArena(scene, world);
     AddArenaImages(scene, ground);
     AddTargets(scene, world);
     AddLooseBodies(scene, world);
+    AddHangingBall(scene, world, ground);
     scene.platform = AddPlatform(scene, world);
     AddPlatformImages(scene, scene.platform);
     return scene;
