@@ -1,8 +1,8 @@
 #include "TestEntries.h"
 
-#include "TemporaryBoxesTest.h"
+#include "SkyrigPlatform.h"
 
 TestEntry g_testEntries[] = {
-    {"Boxes and circles", TemporaryBoxesTest::Create},
+    {"Skyrig platform", SkyrigPlatform::Create},
     {nullptr, nullptr},
 };

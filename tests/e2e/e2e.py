@@ -513,8 +513,8 @@ def check_shift_left_drag_launches_a_bomb():
         app.key("p")
         toggle_statistics(app)
         before = app.shot()
-        start = (200, 200)  # open sky
-        end = (260, 260)
+        start = scene.OPEN_SKY_PIXEL  # nothing drawn over the overlay there
+        end = (start[0] + 60, start[1] + 60)
         aiming = app.drag(1, start, end, modifiers=("shift",), hold=app.shot)
         after = app.shot()
         # While aiming: the blue start point is drawn where the press was.

@@ -2,26 +2,36 @@
 
 Everything here depends on the running test; the checks in e2e.py that do not use these values
 hold for any test. When the table's test changes, adapt this file only.
+
+The table's test is the Skyrig demo: it reads "skyrig.json" and its pictures from assets/, its
+world is not debug-drawn, and its pictures are drawn after the framework's overlay. Above the
+arena's ceiling (world y > 39 at the start-up view) nothing is drawn, so the overlay's text lines
+and markers show there in their own colours.
 """
 
 # Folder the program starts in (relative to the source tree), or None for an empty temporary
 # folder. A test that reads files at start-up needs the folder that holds them.
-WORKING_DIR = None
+WORKING_DIR = "assets"
 
 # Whether the test's world is debug-drawn, so that bodies show on screen. When False, the checks
 # that look at bodies themselves (a dragged body moving, a bomb showing up) are skipped and the
 # checks rely on what the framework draws for every test: the mouse joint's green points, the
 # bomb aim's blue point and the statistics lines.
-WORLD_IS_DEBUG_DRAWN = True
+WORLD_IS_DEBUG_DRAWN = False
 
-# A world point on a dynamic body at start-up (the temporary test's big box, centre (-4, 1.5),
-# half size 1.5), where a left press grabs the body.
-GRAB_POINT = (-4.0, 1.5)
+# A world point on a dynamic body at start-up, where a left press grabs the body: the iron ball
+# hanging from the ceiling at (15.5, 29). Dragged 150 pixels right and 200 up, the mouse joint's
+# target lands above the ceiling, where its green point shows.
+GRAB_POINT = (15.5, 29.0)
 
 # Seconds to wait after start-up before the scene is at rest (bodies settled).
 SETTLE_SECONDS = 1.5
 
 # A view centre (reachable from (0, 20) in steps of 0.5) close to an edge of something drawn, so
-# that the picture changes with the zoom even when the view is only one unit tall: here 0.5
-# units right of the big box's left side, on the level of its top.
-ZOOM_PROBE_CENTRE = (-5.0, 3.0)
+# that the picture changes with the zoom even when the view is only one unit tall: the left side
+# of the crate pyramid's bottom-left crate (side at x = -17), on the level of its top.
+ZOOM_PROBE_CENTRE = (-16.5, 1.0)
+
+# Window pixel where nothing of the scene is drawn over the overlay: the bomb aim's start point
+# is looked for there. Above the ceiling, right of the text lines.
+OPEN_SKY_PIXEL = (500, 40)
