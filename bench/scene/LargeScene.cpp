@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr int kBodies = 10000;
-constexpr int kJoints = 5000;
-constexpr int kImages = 500;
-
 // Small deterministic generator, so every run measures the same scene.
 struct Lcg {
     uint32_t state = 12345;
@@ -79,7 +75,7 @@ void addGroundShapes(b2Body* body, int i) {
 
 }  // namespace
 
-LargeScene buildLargeScene(Worldsnap* snap) {
+LargeScene buildLargeScene(Worldsnap* snap, SceneSize size) {
     LargeScene scene;
     scene.world = std::make_unique<b2World>(b2Vec2(0, -10));
     b2World& w = *scene.world;
@@ -87,7 +83,7 @@ LargeScene buildLargeScene(Worldsnap* snap) {
 
     std::vector<b2Body*> dynamic;
     b2Body* ground = nullptr;
-    for (int i = 0; i < kBodies; ++i) {
+    for (int i = 0; i < size.bodies; ++i) {
         b2BodyDef bd;
         const bool isStatic = i % 100 == 0;
         bd.type = isStatic ? b2_staticBody : (i % 97 == 1 ? b2_kinematicBody : b2_dynamicBody);
@@ -107,7 +103,7 @@ LargeScene buildLargeScene(Worldsnap* snap) {
 
     b2Joint* lastRevolute = nullptr;
     b2Joint* lastPrismatic = nullptr;
-    for (int k = 0; k < kJoints; ++k) {
+    for (int k = 0; k < size.joints; ++k) {
         b2Body* a = dynamic[(2 * static_cast<size_t>(k)) % (dynamic.size() - 1)];
         b2Body* b = dynamic[(2 * static_cast<size_t>(k)) % (dynamic.size() - 1) + 1];
         const b2Vec2 pa = a->GetPosition(), pb = b->GetPosition();
@@ -198,11 +194,11 @@ LargeScene buildLargeScene(Worldsnap* snap) {
         if (snap && k % 10 == 0) snap->setJointName(joint, ("joint" + std::to_string(k)).c_str());
     }
 
-    for (int m = 0; m < kImages; ++m) {
+    for (int m = 0; m < size.images; ++m) {
         auto image = std::make_unique<WorldsnapImage>();
         image->name = "image" + std::to_string(m);
         image->file = "picture" + std::to_string(m % 7) + ".bmp";
-        image->body = m % 2 ? dynamic[static_cast<size_t>(m) * 7] : nullptr;
+        image->body = m % 2 ? dynamic[(static_cast<size_t>(m) * 7) % dynamic.size()] : nullptr;
         image->center.Set(rnd.next(), rnd.next());
         image->angle = rnd.next();
         image->scale = 1 + rnd.next();
