@@ -14,8 +14,15 @@ shot="$top/build/skyrig.png"
 "$top/scripts/with-xvfb.sh" bash -c '
   "$1/bin/skyrig" & pid=$!
   sleep 4
-  id=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  if [ -n "$id" ]; then import -window "$id" "$2"; else import -window root "$2"; fi
+  # freeglut does not record its process id on the window, so look the window up by its title.
+  id=
+  for _ in $(seq 20); do
+    id=$(xdotool search --onlyvisible --name "^Box2D Version" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && break
+    sleep 0.5
+  done
+  # Without a window manager the window may hang a pixel off the screen: put it in the corner.
+  if [ -n "$id" ]; then xdotool windowmove --sync "$id" 0 0; sleep 0.5; import -window "$id" "$2"; else import -window root "$2"; fi
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 ' _ "$build" "$shot"
 echo "No X display: ran skyrig in Xvfb for a few seconds; screenshot saved as build/skyrig.png"
