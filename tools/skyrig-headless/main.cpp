@@ -22,10 +22,6 @@
 
 namespace {
 
-// The demo's own row, so that the driver always runs the demo whatever else the shell's table
-// lists.
-TestEntry k_demoTable[] = {{"Skyrig platform", SkyrigPlatform::Create}, {nullptr, nullptr}};
-
 const char* const k_csvHeader =
     "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
     "dynX,dynY\n";
@@ -108,7 +104,6 @@ int main(int argc, char** argv) {
 
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
-    ShellSetTestTable(k_demoTable);
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
     ShellSetModifiersSource([] { return 0; });
     ShellStart(&glutArgc, glutArgv);

@@ -1,0 +1,97 @@
+// Cost of one frame of the Skyrig demo at 60 Hz on the committed scene: the demo's step without
+// any drawing (controller, impulses, world step, smoke emission and update, arrival), and the
+// full frame through the shell with drawing under the current GL (Mesa's software renderer in
+// Xvfb). "realtime" is frames per second divided by 60: how many times faster than real time.
+//
+// Needs an X display; without one the program restarts itself inside a private Xvfb.
+
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Shell.h"
+#include "Smoke.h"
+#include "SkyrigPlatform.h"
+#include "SkyrigState.h"
+
+namespace {
+
+void StartShellOnce()
+{
+    static bool started = false;
+    if (started) return;
+    if (chdir(SKYRIG_ASSETS_DIR) != 0) abort();
+    int argc = 1;
+    char name[] = "bench_demo";
+    char* argv[] = {name, nullptr};
+    ShellSetModifiersSource([] { return 0; });
+    ShellStart(&argc, argv);
+    started = true;
+}
+
+void SetRealTimeCounter(benchmark::State& state)
+{
+    state.counters["realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                           benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DemoStepWithoutDrawing(benchmark::State& state)
+{
+    StartShellOnce();
+    targetType = static_cast<int>(state.range(0));
+    SkyrigPlatform demo;
+    const float dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        demo.MoveDynamicTarget();
+        demo.RunController();
+        demo.m_world->Step(dt, 8, 3);
+        ++demo.m_stepCount;
+        EmitSmoke(*demo.m_platformBody, demo.Powers());
+        for (Particle& particle : particles) AdvanceParticle(particle, dt);
+        demo.CheckArrival();
+    }
+    benchmark::DoNotOptimize(demo.m_platformBody->GetPosition());
+    SetRealTimeCounter(state);
+    targetType = 0;
+}
+BENCHMARK(BM_DemoStepWithoutDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_DemoFrameWithDrawing(benchmark::State& state)
+{
+    StartShellOnce();
+    targetType = static_cast<int>(state.range(0));
+    Restart(0);
+    for (auto _ : state) {
+        glutMainLoopEvent();
+        SimulationLoop();
+    }
+    glFinish();
+    SetRealTimeCounter(state);
+    targetType = 0;
+}
+BENCHMARK(BM_DemoFrameWithDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!getenv("DISPLAY")) {
+        // Run again inside a private X server.
+        std::string self = argv[0];
+        std::vector<char*> args = {const_cast<char*>(SKYRIG_WITH_XVFB), argv[0]};
+        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
