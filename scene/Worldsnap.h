@@ -108,6 +108,14 @@ private:
     WorldsnapImage* j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx);
     void destroyReadImages();
 
+    // Encoders that fill a slot already chosen in a JSON object or array; the public encoders
+    // and the writer (which names its keys with static strings, sparing key copies) share them.
+    void encodeFloat(float f, Json::Value& slot) const;
+    void encodeArrayFloat(float f, Json::Value& slot) const;
+    void encodeVector(b2Vec2 vec, Json::Value& slot) const;
+    // Vertex index of vertex arrays {"x": [...], "y": [...]}.
+    void encodeVertex(b2Vec2 vec, Json::Value& arrays, int index) const;
+
     bool m_decimalFloats;
     std::map<int, b2Body*> m_indexToBody;
     std::map<b2Body*, int> m_bodyToIndex;

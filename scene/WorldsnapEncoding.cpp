@@ -24,47 +24,60 @@ float Worldsnap::hexToFloat(const std::string& str) {
     return worldsnap::parseHexFloat(str, f) ? f : 0.0f;
 }
 
-void Worldsnap::floatToJson(const char* name, float f, Json::Value& value) {
+void Worldsnap::encodeFloat(float f, Json::Value& slot) const {
     if (f == 0)
-        value[name] = 0;
+        slot = 0;
     else if (f == 1)
-        value[name] = 1;
+        slot = 1;
     else if (m_decimalFloats)
-        value[name] = decimalOrHex(f);
+        slot = decimalOrHex(f);
     else
-        value[name] = floatToHex(f);
+        slot = floatToHex(f);
+}
+
+void Worldsnap::encodeArrayFloat(float f, Json::Value& slot) const {
+    // Decimal array elements are always reals, also 0 and 1.
+    if (m_decimalFloats)
+        slot = decimalOrHex(f);
+    else
+        encodeFloat(f, slot);
+}
+
+void Worldsnap::encodeVector(b2Vec2 vec, Json::Value& slot) const {
+    static const Json::StaticString kX("x"), kY("y");
+    if (vec.x == 0 && vec.y == 0) {
+        slot = 0;
+        return;
+    }
+    slot = Json::Value(Json::objectValue);
+    encodeFloat(vec.x, slot[kX]);
+    encodeFloat(vec.y, slot[kY]);
+}
+
+void Worldsnap::floatToJson(const char* name, float f, Json::Value& value) {
+    encodeFloat(f, value[name]);
 }
 
 void Worldsnap::vecToJson(const char* name, float f, Json::Value& value, int index) {
-    if (index < 0) {
-        floatToJson(name, f, value);
-        return;
-    }
-    Json::Value& element = value[name][static_cast<Json::ArrayIndex>(index)];
-    if (m_decimalFloats)
-        element = decimalOrHex(f);
-    else if (f == 0)
-        element = 0;
-    else if (f == 1)
-        element = 1;
+    if (index < 0)
+        encodeFloat(f, value[name]);
     else
-        element = floatToHex(f);
+        encodeArrayFloat(f, value[name][static_cast<Json::ArrayIndex>(index)]);
 }
 
 void Worldsnap::vecToJson(const char* name, b2Vec2 vec, Json::Value& value, int index) {
     if (index < 0) {
-        if (vec.x == 0 && vec.y == 0) {
-            value[name] = 0;
-        } else {
-            Json::Value& v = value[name];
-            v = Json::Value(Json::objectValue);
-            floatToJson("x", vec.x, v);
-            floatToJson("y", vec.y, v);
-        }
+        encodeVector(vec, value[name]);
         return;
     }
-    vecToJson("x", vec.x, value[name], index);
-    vecToJson("y", vec.y, value[name], index);
+    encodeVertex(vec, value[name], index);
+}
+
+void Worldsnap::encodeVertex(b2Vec2 vec, Json::Value& arrays, int index) const {
+    static const Json::StaticString kX("x"), kY("y");
+    const auto i = static_cast<Json::ArrayIndex>(index);
+    encodeArrayFloat(vec.x, arrays[kX][i]);
+    encodeArrayFloat(vec.y, arrays[kY][i]);
 }
 
 float Worldsnap::jsonToFloat(const char* name, const Json::Value& value, int index,

@@ -3,60 +3,63 @@
 
 #include "SpringConversion.h"
 #include "Worldsnap.h"
+#include "WriterKeys.h"
 #include "images/WorldsnapImage.h"
 
+using worldsnap::key;
 using worldsnap::stiffnessToSpring;
 
 Json::Value Worldsnap::b2j(b2Joint* joint) {
     Json::Value jointValue(Json::objectValue);
     b2Body* bodyA = joint->GetBodyA();
     b2Body* bodyB = joint->GetBodyB();
-    jointValue["bodyA"] = lookupBodyIndex(bodyA);
-    jointValue["bodyB"] = lookupBodyIndex(bodyB);
-    if (joint->GetCollideConnected()) jointValue["collideConnected"] = true;
+    jointValue[key("bodyA")] = lookupBodyIndex(bodyA);
+    jointValue[key("bodyB")] = lookupBodyIndex(bodyB);
+    if (joint->GetCollideConnected()) jointValue[key("collideConnected")] = true;
     const std::string name = getJointName(joint);
-    if (!name.empty()) jointValue["name"] = name;
+    if (!name.empty()) jointValue[key("name")] = name;
 
     // The local anchors are written as the library stores them, so that they survive a round
     // trip bit for bit.
     auto anchors = [&](const b2Vec2& localA, const b2Vec2& localB) {
-        vecToJson("anchorA", localA, jointValue);
-        vecToJson("anchorB", localB, jointValue);
+        encodeVector(localA, jointValue[key("anchorA")]);
+        encodeVector(localB, jointValue[key("anchorB")]);
     };
-    auto spring = [&](const char* hzKey, const char* ratioKey, float stiffness, float damping) {
+    auto spring = [&](const Json::StaticString& hzKey, const Json::StaticString& ratioKey,
+                      float stiffness, float damping) {
         float hz = 0, ratio = 0;
         stiffnessToSpring(stiffness, damping, bodyA, bodyB, hz, ratio);
-        floatToJson(hzKey, hz, jointValue);
-        floatToJson(ratioKey, ratio, jointValue);
+        encodeFloat(hz, jointValue[hzKey]);
+        encodeFloat(ratio, jointValue[ratioKey]);
     };
 
     switch (joint->GetType()) {
         case e_revoluteJoint: {
             auto* j = static_cast<b2RevoluteJoint*>(joint);
-            jointValue["type"] = "revolute";
+            jointValue[key("type")] = "revolute";
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
-            floatToJson("refAngle", j->GetReferenceAngle(), jointValue);
-            floatToJson("jointSpeed", j->GetJointSpeed(), jointValue);
-            jointValue["enableLimit"] = j->IsLimitEnabled();
-            floatToJson("lowerLimit", j->GetLowerLimit(), jointValue);
-            floatToJson("upperLimit", j->GetUpperLimit(), jointValue);
-            jointValue["enableMotor"] = j->IsMotorEnabled();
-            floatToJson("motorSpeed", j->GetMotorSpeed(), jointValue);
-            floatToJson("maxMotorTorque", j->GetMaxMotorTorque(), jointValue);
+            encodeFloat(j->GetReferenceAngle(), jointValue[key("refAngle")]);
+            encodeFloat(j->GetJointSpeed(), jointValue[key("jointSpeed")]);
+            jointValue[key("enableLimit")] = j->IsLimitEnabled();
+            encodeFloat(j->GetLowerLimit(), jointValue[key("lowerLimit")]);
+            encodeFloat(j->GetUpperLimit(), jointValue[key("upperLimit")]);
+            jointValue[key("enableMotor")] = j->IsMotorEnabled();
+            encodeFloat(j->GetMotorSpeed(), jointValue[key("motorSpeed")]);
+            encodeFloat(j->GetMaxMotorTorque(), jointValue[key("maxMotorTorque")]);
             break;
         }
         case e_prismaticJoint: {
             auto* j = static_cast<b2PrismaticJoint*>(joint);
-            jointValue["type"] = "prismatic";
+            jointValue[key("type")] = "prismatic";
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
-            vecToJson("localAxisA", j->GetLocalAxisA(), jointValue);
-            floatToJson("refAngle", j->GetReferenceAngle(), jointValue);
-            jointValue["enableLimit"] = j->IsLimitEnabled();
-            floatToJson("lowerLimit", j->GetLowerLimit(), jointValue);
-            floatToJson("upperLimit", j->GetUpperLimit(), jointValue);
-            jointValue["enableMotor"] = j->IsMotorEnabled();
-            floatToJson("maxMotorForce", j->GetMaxMotorForce(), jointValue);
-            floatToJson("motorSpeed", j->GetMotorSpeed(), jointValue);
+            encodeVector(j->GetLocalAxisA(), jointValue[key("localAxisA")]);
+            encodeFloat(j->GetReferenceAngle(), jointValue[key("refAngle")]);
+            jointValue[key("enableLimit")] = j->IsLimitEnabled();
+            encodeFloat(j->GetLowerLimit(), jointValue[key("lowerLimit")]);
+            encodeFloat(j->GetUpperLimit(), jointValue[key("upperLimit")]);
+            jointValue[key("enableMotor")] = j->IsMotorEnabled();
+            encodeFloat(j->GetMaxMotorForce(), jointValue[key("maxMotorForce")]);
+            encodeFloat(j->GetMotorSpeed(), jointValue[key("motorSpeed")]);
             break;
         }
         case e_distanceJoint: {
@@ -64,67 +67,70 @@ Json::Value Worldsnap::b2j(b2Joint* joint) {
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
             if (j->GetStiffness() <= 0 && j->GetMinLength() < j->GetMaxLength()) {
                 // A slack distance joint without a spring is what the format calls a rope.
-                jointValue["type"] = "rope";
-                floatToJson("maxLength", j->GetMaxLength(), jointValue);
+                jointValue[key("type")] = "rope";
+                encodeFloat(j->GetMaxLength(), jointValue[key("maxLength")]);
             } else {
-                jointValue["type"] = "distance";
-                floatToJson("length", j->GetLength(), jointValue);
-                spring("frequency", "dampingRatio", j->GetStiffness(), j->GetDamping());
+                jointValue[key("type")] = "distance";
+                encodeFloat(j->GetLength(), jointValue[key("length")]);
+                spring(key("frequency"), key("dampingRatio"), j->GetStiffness(), j->GetDamping());
             }
             break;
         }
         case e_pulleyJoint: {
             auto* j = static_cast<b2PulleyJoint*>(joint);
-            jointValue["type"] = "pulley";
-            vecToJson("groundAnchorA", j->GetGroundAnchorA(), jointValue);
-            vecToJson("groundAnchorB", j->GetGroundAnchorB(), jointValue);
+            jointValue[key("type")] = "pulley";
+            encodeVector(j->GetGroundAnchorA(), jointValue[key("groundAnchorA")]);
+            encodeVector(j->GetGroundAnchorB(), jointValue[key("groundAnchorB")]);
             anchors(bodyA->GetLocalPoint(j->GetAnchorA()), bodyB->GetLocalPoint(j->GetAnchorB()));
-            floatToJson("lengthA", (j->GetGroundAnchorA() - j->GetAnchorA()).Length(), jointValue);
-            floatToJson("lengthB", (j->GetGroundAnchorB() - j->GetAnchorB()).Length(), jointValue);
-            floatToJson("ratio", j->GetRatio(), jointValue);
+            encodeFloat((j->GetGroundAnchorA() - j->GetAnchorA()).Length(),
+                        jointValue[key("lengthA")]);
+            encodeFloat((j->GetGroundAnchorB() - j->GetAnchorB()).Length(),
+                        jointValue[key("lengthB")]);
+            encodeFloat(j->GetRatio(), jointValue[key("ratio")]);
             break;
         }
         case e_mouseJoint: {
             auto* j = static_cast<b2MouseJoint*>(joint);
-            jointValue["type"] = "mouse";
-            vecToJson("target", j->GetTarget(), jointValue);
-            vecToJson("anchorB", j->GetAnchorB(), jointValue);  // a world point
-            floatToJson("maxForce", j->GetMaxForce(), jointValue);
-            spring("frequency", "dampingRatio", j->GetStiffness(), j->GetDamping());
+            jointValue[key("type")] = "mouse";
+            encodeVector(j->GetTarget(), jointValue[key("target")]);
+            encodeVector(j->GetAnchorB(), jointValue[key("anchorB")]);  // a world point
+            encodeFloat(j->GetMaxForce(), jointValue[key("maxForce")]);
+            spring(key("frequency"), key("dampingRatio"), j->GetStiffness(), j->GetDamping());
             break;
         }
         case e_gearJoint: {
             auto* j = static_cast<b2GearJoint*>(joint);
-            jointValue["type"] = "gear";
-            jointValue["joint1"] = lookupJointIndex(j->GetJoint1());
-            jointValue["joint2"] = lookupJointIndex(j->GetJoint2());
-            jointValue["ratio"] = static_cast<double>(j->GetRatio());
+            jointValue[key("type")] = "gear";
+            jointValue[key("joint1")] = lookupJointIndex(j->GetJoint1());
+            jointValue[key("joint2")] = lookupJointIndex(j->GetJoint2());
+            jointValue[key("ratio")] = static_cast<double>(j->GetRatio());
             break;
         }
         case e_wheelJoint: {
             auto* j = static_cast<b2WheelJoint*>(joint);
-            jointValue["type"] = "wheel";
+            jointValue[key("type")] = "wheel";
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
-            vecToJson("localAxisA", j->GetLocalAxisA(), jointValue);
-            jointValue["enableMotor"] = j->IsMotorEnabled();
-            floatToJson("motorSpeed", j->GetMotorSpeed(), jointValue);
-            floatToJson("maxMotorTorque", j->GetMaxMotorTorque(), jointValue);
-            spring("springFrequency", "springDampingRatio", j->GetStiffness(), j->GetDamping());
+            encodeVector(j->GetLocalAxisA(), jointValue[key("localAxisA")]);
+            jointValue[key("enableMotor")] = j->IsMotorEnabled();
+            encodeFloat(j->GetMotorSpeed(), jointValue[key("motorSpeed")]);
+            encodeFloat(j->GetMaxMotorTorque(), jointValue[key("maxMotorTorque")]);
+            spring(key("springFrequency"), key("springDampingRatio"), j->GetStiffness(),
+                   j->GetDamping());
             break;
         }
         case e_weldJoint: {
             auto* j = static_cast<b2WeldJoint*>(joint);
-            jointValue["type"] = "weld";
+            jointValue[key("type")] = "weld";
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
-            floatToJson("refAngle", j->GetReferenceAngle(), jointValue);
+            encodeFloat(j->GetReferenceAngle(), jointValue[key("refAngle")]);
             break;
         }
         case e_frictionJoint: {
             auto* j = static_cast<b2FrictionJoint*>(joint);
-            jointValue["type"] = "friction";
+            jointValue[key("type")] = "friction";
             anchors(j->GetLocalAnchorA(), j->GetLocalAnchorB());
-            floatToJson("maxForce", j->GetMaxForce(), jointValue);
-            floatToJson("maxTorque", j->GetMaxTorque(), jointValue);
+            encodeFloat(j->GetMaxForce(), jointValue[key("maxForce")]);
+            encodeFloat(j->GetMaxTorque(), jointValue[key("maxTorque")]);
             break;
         }
         default:
@@ -137,28 +143,32 @@ Json::Value Worldsnap::b2j(b2Joint* joint) {
 
 Json::Value Worldsnap::b2j(WorldsnapImage* image) {
     Json::Value imageValue(Json::objectValue);
-    imageValue["body"] = image->body ? lookupBodyIndex(image->body) : -1;
-    if (!image->name.empty()) imageValue["name"] = image->name;
-    if (!image->file.empty()) imageValue["file"] = image->file;
-    vecToJson("center", image->center, imageValue);
-    floatToJson("angle", image->angle, imageValue);
-    floatToJson("scale", image->scale, imageValue);
-    if (image->flip) imageValue["flip"] = true;
-    floatToJson("opacity", image->opacity, imageValue);
-    imageValue["filter"] = image->filter;
-    floatToJson("renderOrder", image->renderOrder, imageValue);
-    for (int i = 0; i < 4; ++i) vecToJson("corners", image->corners[i], imageValue, i);
+    imageValue[key("body")] = image->body ? lookupBodyIndex(image->body) : -1;
+    if (!image->name.empty()) imageValue[key("name")] = image->name;
+    if (!image->file.empty()) imageValue[key("file")] = image->file;
+    encodeVector(image->center, imageValue[key("center")]);
+    encodeFloat(image->angle, imageValue[key("angle")]);
+    encodeFloat(image->scale, imageValue[key("scale")]);
+    if (image->flip) imageValue[key("flip")] = true;
+    encodeFloat(image->opacity, imageValue[key("opacity")]);
+    imageValue[key("filter")] = image->filter;
+    encodeFloat(image->renderOrder, imageValue[key("renderOrder")]);
+    for (int i = 0; i < 4; ++i) encodeVertex(image->corners[i], imageValue[key("corners")], i);
 
     // Arrays of a damaged record (null with a positive count) are written as empty.
-    if (image->points && image->uvCoords) {
+    if (image->points && image->uvCoords && image->numPoints > 0) {
+        Json::Value& points = imageValue[key("glVertexPointer")];
+        Json::Value& uvs = imageValue[key("glTexCoordPointer")];
         for (int i = 0; i < 2 * image->numPoints; ++i) {
-            vecToJson("glVertexPointer", image->points[i], imageValue, i);
-            vecToJson("glTexCoordPointer", image->uvCoords[i], imageValue, i);
+            const auto at = static_cast<Json::ArrayIndex>(i);
+            encodeArrayFloat(image->points[i], points[at]);
+            encodeArrayFloat(image->uvCoords[i], uvs[at]);
         }
     }
-    if (image->indices) {
+    if (image->indices && image->numIndices > 0) {
+        Json::Value& indices = imageValue[key("glDrawElements")];
         for (int j = 0; j < image->numIndices; ++j)
-            imageValue["glDrawElements"][j] = static_cast<Json::UInt>(image->indices[j]);
+            indices[static_cast<Json::ArrayIndex>(j)] = static_cast<Json::UInt>(image->indices[j]);
     }
     return imageValue;
 }

@@ -4,7 +4,10 @@
 
 #include "SpringConversion.h"
 #include "Worldsnap.h"
+#include "WriterKeys.h"
 #include "images/WorldsnapImage.h"
+
+using worldsnap::key;
 
 namespace {
 
@@ -38,17 +41,17 @@ Json::Value Worldsnap::b2j(b2World* world) {
     m_jointToIndex.clear();
 
     Json::Value worldValue(Json::objectValue);
-    vecToJson("gravity", world->GetGravity(), worldValue);
-    worldValue["allowSleep"] = world->GetAllowSleeping();
-    worldValue["autoClearForces"] = world->GetAutoClearForces();
-    worldValue["warmStarting"] = world->GetWarmStarting();
-    worldValue["continuousPhysics"] = world->GetContinuousPhysics();
-    worldValue["subStepping"] = world->GetSubStepping();
+    encodeVector(world->GetGravity(), worldValue[key("gravity")]);
+    worldValue[key("allowSleep")] = world->GetAllowSleeping();
+    worldValue[key("autoClearForces")] = world->GetAutoClearForces();
+    worldValue[key("warmStarting")] = world->GetWarmStarting();
+    worldValue[key("continuousPhysics")] = world->GetContinuousPhysics();
+    worldValue[key("subStepping")] = world->GetSubStepping();
 
     int i = 0;
     for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         m_bodyToIndex[body] = i;
-        worldValue["body"][i] = b2j(body);
+        worldValue[key("body")][i] = b2j(body);
         ++i;
     }
 
@@ -58,7 +61,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
         const bool gears = pass == 1;
         for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
             if ((joint->GetType() == e_gearJoint) != gears) continue;
-            worldValue["joint"][i] = b2j(joint);
+            worldValue[key("joint")][i] = b2j(joint);
             m_jointToIndex[joint] = i;
             ++i;
         }
@@ -66,7 +69,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
 
     int k = 0;
     for (const auto& entry : m_imageNames) {
-        worldValue["image"][k] = b2j(entry.first);
+        worldValue[key("image")][k] = b2j(entry.first);
         ++k;
     }
 
@@ -78,44 +81,44 @@ Json::Value Worldsnap::b2j(b2World* world) {
 Json::Value Worldsnap::b2j(b2Body* body) {
     Json::Value bodyValue(Json::objectValue);
     const std::string name = getBodyName(body);
-    if (!name.empty()) bodyValue["name"] = name;
+    if (!name.empty()) bodyValue[key("name")] = name;
 
-    bodyValue["type"] = static_cast<int>(body->GetType());
-    bodyValue["type"].setComment(std::string(bodyTypeComment(body->GetType())),
-                                 Json::commentAfterOnSameLine);
+    bodyValue[key("type")] = static_cast<int>(body->GetType());
+    bodyValue[key("type")].setComment(std::string(bodyTypeComment(body->GetType())),
+                                      Json::commentAfterOnSameLine);
 
-    vecToJson("position", body->GetPosition(), bodyValue);
-    floatToJson("angle", body->GetAngle(), bodyValue);
-    vecToJson("linearVelocity", body->GetLinearVelocity(), bodyValue);
-    floatToJson("angularVelocity", body->GetAngularVelocity(), bodyValue);
+    encodeVector(body->GetPosition(), bodyValue[key("position")]);
+    encodeFloat(body->GetAngle(), bodyValue[key("angle")]);
+    encodeVector(body->GetLinearVelocity(), bodyValue[key("linearVelocity")]);
+    encodeFloat(body->GetAngularVelocity(), bodyValue[key("angularVelocity")]);
 
     if (body->GetLinearDamping() != 0)
-        floatToJson("linearDamping", body->GetLinearDamping(), bodyValue);
+        encodeFloat(body->GetLinearDamping(), bodyValue[key("linearDamping")]);
     if (body->GetAngularDamping() != 0)
-        floatToJson("angularDamping", body->GetAngularDamping(), bodyValue);
+        encodeFloat(body->GetAngularDamping(), bodyValue[key("angularDamping")]);
     if (body->GetGravityScale() != 1)
-        floatToJson("gravityScale", body->GetGravityScale(), bodyValue);
+        encodeFloat(body->GetGravityScale(), bodyValue[key("gravityScale")]);
 
-    if (body->IsBullet()) bodyValue["bullet"] = true;
-    if (!body->IsSleepingAllowed()) bodyValue["allowSleep"] = false;
-    if (body->IsAwake()) bodyValue["awake"] = true;
-    if (!body->IsEnabled()) bodyValue["active"] = false;
-    if (body->IsFixedRotation()) bodyValue["fixedRotation"] = true;
+    if (body->IsBullet()) bodyValue[key("bullet")] = true;
+    if (!body->IsSleepingAllowed()) bodyValue[key("allowSleep")] = false;
+    if (body->IsAwake()) bodyValue[key("awake")] = true;
+    if (!body->IsEnabled()) bodyValue[key("active")] = false;
+    if (body->IsFixedRotation()) bodyValue[key("fixedRotation")] = true;
 
     b2MassData massData;
     body->GetMassData(&massData);
-    if (massData.mass != 0) floatToJson("massData-mass", massData.mass, bodyValue);
+    if (massData.mass != 0) encodeFloat(massData.mass, bodyValue[key("massData-mass")]);
     if (massData.center.x != 0 || massData.center.y != 0) {
-        Json::Value& center = bodyValue["massData-center"];
+        Json::Value& center = bodyValue[key("massData-center")];
         center = Json::Value(Json::objectValue);
-        floatToJson("x", massData.center.x, center);
-        floatToJson("y", massData.center.y, center);
+        encodeFloat(massData.center.x, center[key("x")]);
+        encodeFloat(massData.center.y, center[key("y")]);
     }
-    if (massData.I != 0) floatToJson("massData-I", massData.I, bodyValue);
+    if (massData.I != 0) encodeFloat(massData.I, bodyValue[key("massData-I")]);
 
     int i = 0;
     for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
-        bodyValue["fixture"][i++] = b2j(fixture);
+        bodyValue[key("fixture")][i++] = b2j(fixture);
     }
     return bodyValue;
 }
@@ -123,54 +126,56 @@ Json::Value Worldsnap::b2j(b2Body* body) {
 Json::Value Worldsnap::b2j(b2Fixture* fixture) {
     Json::Value fixtureValue(Json::objectValue);
     const std::string name = getFixtureName(fixture);
-    if (!name.empty()) fixtureValue["name"] = name;
+    if (!name.empty()) fixtureValue[key("name")] = name;
     if (fixture->GetRestitution() != 0)
-        floatToJson("restitution", fixture->GetRestitution(), fixtureValue);
-    if (fixture->GetFriction() != 0) floatToJson("friction", fixture->GetFriction(), fixtureValue);
-    if (fixture->GetDensity() != 0) floatToJson("density", fixture->GetDensity(), fixtureValue);
-    if (fixture->IsSensor()) fixtureValue["sensor"] = true;
+        encodeFloat(fixture->GetRestitution(), fixtureValue[key("restitution")]);
+    if (fixture->GetFriction() != 0)
+        encodeFloat(fixture->GetFriction(), fixtureValue[key("friction")]);
+    if (fixture->GetDensity() != 0)
+        encodeFloat(fixture->GetDensity(), fixtureValue[key("density")]);
+    if (fixture->IsSensor()) fixtureValue[key("sensor")] = true;
 
     const b2Filter& filter = fixture->GetFilterData();
-    if (filter.categoryBits != 1) fixtureValue["filter-categoryBits"] = filter.categoryBits;
-    if (filter.maskBits != 65535) fixtureValue["filter-maskBits"] = filter.maskBits;
-    if (filter.groupIndex != 0) fixtureValue["filter-groupIndex"] = filter.groupIndex;
+    if (filter.categoryBits != 1) fixtureValue[key("filter-categoryBits")] = filter.categoryBits;
+    if (filter.maskBits != 65535) fixtureValue[key("filter-maskBits")] = filter.maskBits;
+    if (filter.groupIndex != 0) fixtureValue[key("filter-groupIndex")] = filter.groupIndex;
 
     const b2Shape* shape = fixture->GetShape();
     switch (shape->GetType()) {
         case b2Shape::e_circle: {
             const auto* circle = static_cast<const b2CircleShape*>(shape);
             Json::Value shapeValue(Json::objectValue);
-            floatToJson("radius", circle->m_radius, shapeValue);
-            vecToJson("center", circle->m_p, shapeValue);
-            fixtureValue["circle"] = std::move(shapeValue);
+            encodeFloat(circle->m_radius, shapeValue[key("radius")]);
+            encodeVector(circle->m_p, shapeValue[key("center")]);
+            fixtureValue[key("circle")] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_edge: {
             const auto* edge = static_cast<const b2EdgeShape*>(shape);
             Json::Value shapeValue(Json::objectValue);
-            vecToJson("vertex1", edge->m_vertex1, shapeValue);
-            vecToJson("vertex2", edge->m_vertex2, shapeValue);
+            encodeVector(edge->m_vertex1, shapeValue[key("vertex1")]);
+            encodeVector(edge->m_vertex2, shapeValue[key("vertex2")]);
             // A one-sided edge carries both ghost vertices; a two-sided one none.
             if (edge->m_oneSided) {
-                shapeValue["hasVertex0"] = true;
-                shapeValue["hasVertex3"] = true;
-                vecToJson("vertex0", edge->m_vertex0, shapeValue);
-                vecToJson("vertex3", edge->m_vertex3, shapeValue);
+                shapeValue[key("hasVertex0")] = true;
+                shapeValue[key("hasVertex3")] = true;
+                encodeVector(edge->m_vertex0, shapeValue[key("vertex0")]);
+                encodeVector(edge->m_vertex3, shapeValue[key("vertex3")]);
             }
-            fixtureValue["edge"] = std::move(shapeValue);
+            fixtureValue[key("edge")] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_chain: {
             const auto* chain = static_cast<const b2ChainShape*>(shape);
             Json::Value shapeValue(Json::objectValue);
             for (int32 i = 0; i < chain->m_count; ++i)
-                vecToJson("vertices", chain->m_vertices[i], shapeValue, i);
+                encodeVertex(chain->m_vertices[i], shapeValue[key("vertices")], i);
             // The ghost vertices always exist in this library.
-            shapeValue["hasPrevVertex"] = true;
-            shapeValue["hasNextVertex"] = true;
-            vecToJson("prevVertex", chain->m_prevVertex, shapeValue);
-            vecToJson("nextVertex", chain->m_nextVertex, shapeValue);
-            fixtureValue["chain"] = std::move(shapeValue);
+            shapeValue[key("hasPrevVertex")] = true;
+            shapeValue[key("hasNextVertex")] = true;
+            encodeVector(chain->m_prevVertex, shapeValue[key("prevVertex")]);
+            encodeVector(chain->m_nextVertex, shapeValue[key("nextVertex")]);
+            fixtureValue[key("chain")] = std::move(shapeValue);
             break;
         }
         case b2Shape::e_polygon: {
@@ -178,8 +183,8 @@ Json::Value Worldsnap::b2j(b2Fixture* fixture) {
             if (polygon->m_count == 0) break;
             Json::Value shapeValue(Json::objectValue);
             for (int32 i = 0; i < polygon->m_count; ++i)
-                vecToJson("vertices", polygon->m_vertices[i], shapeValue, i);
-            fixtureValue["polygon"] = std::move(shapeValue);
+                encodeVertex(polygon->m_vertices[i], shapeValue[key("vertices")], i);
+            fixtureValue[key("polygon")] = std::move(shapeValue);
             break;
         }
         default:
