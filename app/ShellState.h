@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include "Settings.h"
+#include "Shell.h"
 #include "TestEntries.h"
 
 class Test;
@@ -23,7 +24,7 @@ struct ShellState {
     const TestEntry* entry = nullptr;
     Test* test = nullptr;
     Settings settings;
-    int tx = 0, ty = 0, tw = 1024 - 220, th = 768;
+    int tx = 0, ty = 0, tw = 1024 - k_panelWidth, th = 768;
     bool rMouseDown = false;
     b2Vec2 lastp{0.0f, 0.0f};
     // Buttons whose press the panel took; their release and drags go to the panel too.
