@@ -2,7 +2,9 @@
 
 // The application shell: window, timer-driven frame, view and projection, input routing and the
 // control panel. main() is ShellStart + ShellRun; other programs (the headless driver, tests)
-// drive the same frame by calling ShellStart, then SimulationLoop once per frame.
+// drive the same frame by calling ShellStart, then SimulationLoop once per frame. Note that
+// glutMainLoopEvent runs SimulationLoop itself when the window system asks for a redraw (for
+// example when the window is first shown).
 
 #include <box2d/box2d.h>
 
@@ -42,6 +44,9 @@ void Exit(int code);
 // Window pixel (origin top left) to world point, through the current view.
 b2Vec2 ScreenToWorld(int x, int y);
 
+// Input callbacks. Each event reaches the panel first. A driver calling them directly should
+// follow a Keyboard with its KeyboardUp, or the panel keeps the key held; and, outside
+// freeglut's callbacks, supply the modifier keys with ShellSetModifiersSource.
 void Keyboard(unsigned char key, int x, int y);
 void KeyboardSpecial(int key, int x, int y);
 void KeyboardUp(unsigned char key, int x, int y);
