@@ -1,6 +1,7 @@
 // The debug renderer, drawn into a real GL context and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -160,4 +161,42 @@ TEST_F(RenderTest, WorldTextIsPlacedThroughTheProjection) {
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_GE(bands[0][1], 199);
     EXPECT_LE(bands[0][1], 203);
+}
+
+TEST_F(RenderTest, CircleRimReachesGlWithItsSinglePrecisionFifthPoint) {
+    // A view a ten-millionth of a unit across, centred on (0, 1): the fifth rim point of a unit
+    // circle lands visibly left of the centre when its x is cos(4 x 2pi/16) in single precision.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1e-7, 1e-7, 1.0 - 1e-7, 1.0 + 1e-7, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    std::vector<GLfloat> feedback(4096);
+    glFeedbackBuffer(GLsizei(feedback.size()), GL_2D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    draw.DrawCircle(b2Vec2(0.0f, 0.0f), 1.0f, b2Color(1.0f, 1.0f, 1.0f));
+    const GLint values = glRenderMode(GL_RENDER);
+    ASSERT_GT(values, 0);
+
+    // Line tokens with their two window-space vertices; the rim point is the one vertex that is
+    // not on the view's border (the neighbouring segments are clipped there).
+    const float expectedX = (-4.371139e-8f / 1e-7f + 1.0f) * GlWindow::k_width / 2.0f;
+    bool found = false;
+    for (GLint i = 0; i < values;) {
+        const GLfloat token = feedback[i++];
+        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            for (int v = 0; v < 2; ++v) {
+                const float x = feedback[i + 2 * v], y = feedback[i + 2 * v + 1];
+                if (std::fabs(y - GlWindow::k_height / 2.0f) < 1.0f && x > 1.0f &&
+                    x < GlWindow::k_width - 1.0f) {
+                    EXPECT_NEAR(x, expectedX, 2.0f);
+                    found = true;
+                }
+            }
+            i += 4;
+        } else {
+            FAIL() << "unexpected feedback token " << token;
+        }
+    }
+    EXPECT_TRUE(found) << "the fifth rim point did not reach GL";
 }
