@@ -11,8 +11,9 @@
 #include "BitmapInputCheck.h"
 
 TEST(BitmapCorpus, EverySeedLoadsAndCopiesCleanly) {
+    // The test environment names the source tree; run by hand, the build's own path is used.
     const char* source = std::getenv("SKYRIG_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
+    if (!source) source = SKYRIG_SOURCE_TREE;
     const std::filesystem::path corpus = std::filesystem::path(source) / "fuzz/bitmap/corpus";
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
