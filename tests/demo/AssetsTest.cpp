@@ -74,9 +74,12 @@ TEST(Pictures, SmokeFlamesAndLightsHaveSoftEdgesAndClearCorners) {
         // The bottom-left corner is fully transparent: no hard square edge shows.
         EXPECT_EQ(picture.rgba[3], 0) << file;
     }
-    // The sky is an opaque backdrop.
-    EXPECT_EQ(SoftFraction(byName.at("sky.bmp")), 0.0f);
-    EXPECT_EQ(byName.at("sky.bmp").rgba[3], 255);
+    // The sky is solid at the horizon and clear above the arena's ceiling, where the overlay
+    // text shows.
+    const Picture& sky = byName.at("sky.bmp");
+    const size_t topRow = static_cast<size_t>(sky.height - 1) * sky.width * 4;
+    EXPECT_EQ(sky.rgba[3], 255);
+    EXPECT_EQ(sky.rgba[topRow + 3], 0);
 }
 
 }  // namespace
