@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
     ShellSetModifiersSource([] { return 0; });
     ShellStart(&glutArgc, glutArgv);
     ShellSettingsHz() = options.hz;
+    // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
+    // or exposed) must not run extra ones.
+    glutDisplayFunc([] {});
 
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
