@@ -56,6 +56,8 @@ bool SaveWindow(const std::string& path) {
     const int height = ShellWindowHeight();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
     glFinish();
+    // The back buffer keeps the last frame after the swap (Mesa copies it to the window); the
+    // front buffer of a window without a compositor reads back empty under Xvfb.
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
