@@ -97,16 +97,7 @@ CHECKS = {"pictures": check_pictures, "smoke": check_smoke, "mode_key": check_mo
 
 
 def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CHECKS:
-        print("usage: e2e_demo.py " + "|".join(CHECKS), file=sys.stderr)
-        return 2
-    try:
-        CHECKS[sys.argv[1]]()
-    except e2e.CheckFailed as failure:
-        print("FAILED %s: %s" % (sys.argv[1], failure), file=sys.stderr)
-        return 1
-    print("passed %s" % sys.argv[1])
-    return 0
+    return e2e.run_checks(CHECKS, "e2e_demo.py")
 
 
 if __name__ == "__main__":

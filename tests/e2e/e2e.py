@@ -568,20 +568,25 @@ def check_space_launches_a_random_bomb():
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CHECKS and sys.argv[1] != "--list":
-        print("usage: e2e.py <check>|--list; checks: " + " ".join(CHECKS), file=sys.stderr)
+def run_checks(checks, program):
+    """Runs the one check named on the command line; --list names them all."""
+    if len(sys.argv) != 2 or sys.argv[1] not in checks and sys.argv[1] != "--list":
+        print("usage: %s <check>|--list; checks: %s" % (program, " ".join(checks)), file=sys.stderr)
         return 2
     if sys.argv[1] == "--list":
-        print("\n".join(CHECKS))
+        print("\n".join(checks))
         return 0
     try:
-        CHECKS[sys.argv[1]]()
+        checks[sys.argv[1]]()
     except CheckFailed as failure:
         print("FAILED %s: %s" % (sys.argv[1], failure), file=sys.stderr)
         return 1
     print("passed %s" % sys.argv[1])
     return 0
+
+
+def main():
+    return run_checks(CHECKS, "e2e.py")
 
 
 if __name__ == "__main__":
