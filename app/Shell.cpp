@@ -3,6 +3,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -65,6 +66,11 @@ void ShellStart(int* argc, char** argv) {
     }
     s.testIndex = b2Clamp(s.testIndex, 0, s.testCount - 1);
     s.testSelection = s.testIndex;
+
+    // Mesa's software renderer frees and reallocates large buffers every frame; with glibc's
+    // default trim threshold the heap top goes back to the kernel each time and every frame pays
+    // for page faults again (about four times the frame's cost). Keep freed heap memory instead.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
