@@ -14,6 +14,17 @@ void localCorners(float aspect, b2Vec2 out[4]) {
     out[3].Set(-h, 0.5f);
 }
 
+// The unit corners turned by the image's angle, scaled and moved to its centre.
+void placedCorners(float angle, float scale, const b2Vec2& center, float aspect, b2Vec2 out[4]) {
+    b2Vec2 local[4];
+    localCorners(aspect, local);
+    b2Mat33 r, s;
+    _setMat33Rotation(r, angle);
+    _setMat33Scale(s, scale, scale);
+    const b2Mat33 m = _b2Mul(r, s);
+    for (int i = 0; i < 4; ++i) out[i] = _b2Mul(m, local[i]) + center;
+}
+
 }  // namespace
 
 WorldsnapImage::WorldsnapImage()
@@ -97,22 +108,12 @@ bool WorldsnapImage::loadImage() {
 void WorldsnapImage::render() {}
 
 void WorldsnapImage::updateCorners(float aspect) {
-    b2Vec2 local[4];
-    localCorners(aspect, local);
-    b2Mat33 r, s;
-    _setMat33Rotation(r, angle);
-    _setMat33Scale(s, scale, scale);
-    const b2Mat33 m = _b2Mul(r, s);
-    for (int i = 0; i < 4; ++i) corners[i] = _b2Mul(m, local[i]) + center;
+    placedCorners(angle, scale, center, aspect, corners);
 }
 
 void WorldsnapImage::updateUVs(float aspect) {
-    b2Vec2 local[4];
-    localCorners(aspect, local);
-    b2Mat33 r, s;
-    _setMat33Rotation(r, angle);
-    _setMat33Scale(s, scale, scale);
-    const b2Mat33 m = _b2Mul(r, s);
+    b2Vec2 placed[4];
+    placedCorners(angle, scale, center, aspect, placed);
 
     releaseArrays();
     numPoints = 4;
@@ -124,9 +125,8 @@ void WorldsnapImage::updateUVs(float aspect) {
     static const float kUV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     static const uint16_t kIndices[6] = {0, 1, 2, 2, 3, 0};
     for (int i = 0; i < 4; ++i) {
-        const b2Vec2 p = _b2Mul(m, local[i]) + center;
-        points[2 * i] = p.x;
-        points[2 * i + 1] = p.y;
+        points[2 * i] = placed[i].x;
+        points[2 * i + 1] = placed[i].y;
     }
     for (int i = 0; i < 8; ++i) uvCoords[i] = kUV[i];
     for (int i = 0; i < 6; ++i) indices[i] = kIndices[i];
