@@ -307,6 +307,44 @@ def bodies_line(image):
     return b"".join(image.row(y, 0, VIEW_WIDTH) for y in range(a, b + 1))
 
 
+def body_count(image):
+    """Text pixels of the body count alone in "bodies/contacts/joints = B/C/J". The contact count
+    depends on where a random bomb lands (the smoke draws from the same rand()), so checks that
+    count bodies compare this part only. Characters advance 8 pixels from x = 5, but a glyph may
+    reach a pixel into its neighbours' cells, so the '/' ending the count is found by matching
+    the picture of the label's first '/'."""
+    line = bodies_line(image)
+    rows = len(line) // (VIEW_WIDTH * 3)
+    pink = bytes(TEXT_PINK)
+
+    def column(x):
+        return tuple(line[(y * VIEW_WIDTH + x) * 3:(y * VIEW_WIDTH + x + 1) * 3] == pink
+                     for y in range(rows))
+
+    def run_at(x):
+        """The columns of the glyph that holds a text pixel in column x (blank columns apart)."""
+        expect(any(column(x)), "no text at x = %d on the statistics line" % x)
+        left, right = x, x
+        while left > 0 and any(column(left - 1)):
+            left -= 1
+        while right + 1 < VIEW_WIDTH and any(column(right + 1)):
+            right += 1
+        return [column(c) for c in range(left, right + 1)]
+
+    def cell_middle(i):
+        return 5 + 8 * i + 4
+
+    slash = run_at(cell_middle(6))  # the '/' of "bodies/"
+    expect(run_at(cell_middle(15)) == slash,
+           "the statistics line does not start with \"bodies/contacts/joints\"")
+    start = cell_middle(len("bodies/contacts/joints = ")) - 5
+    for x in range(start + 1, VIEW_WIDTH - len(slash)):
+        if [column(c) for c in range(x, x + len(slash))] == slash and not any(column(x - 1)):
+            expect(x - start <= 8 * 7, "the body count is too long")
+            return [column(c) for c in range(start, x)]
+    raise CheckFailed("no body count on the statistics line")
+
+
 # Checks -----------------------------------------------------------------------------------------
 def check_title_and_size():
     app = App()
@@ -522,7 +560,7 @@ def check_shift_left_drag_launches_a_bomb():
         expect(blue, "no blue aim point at the press")
         expect(after.count(AIM_BLUE, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
                "aim still drawn after release")
-        expect(bodies_line(after) != bodies_line(before), "no body was added")
+        expect(body_count(after) != body_count(before), "no body was added")
         if scene.WORLD_IS_DEBUG_DRAWN:
             # Paused: the new bomb sits where the aim began, nothing was there before.
             region = (start[0] - 12, start[0] + 12, start[1] - 12, start[1] + 12)
@@ -547,10 +585,10 @@ def check_space_launches_a_random_bomb():
         before = app.shot()
         app.key("space")
         first = app.shot()
-        expect(bodies_line(first) != bodies_line(before), "space added no body")
+        expect(body_count(first) != body_count(before), "space added no body")
         app.key("space")
         second = app.shot()
-        expect(bodies_line(second) == bodies_line(first), "the first bomb was not replaced")
+        expect(body_count(second) == body_count(first), "the first bomb was not replaced")
         if scene.WORLD_IS_DEBUG_DRAWN:
             # Random bombs start at height 30, x within -15 ... 15.
             left, y = world_to_pixel((-15.5, 30.0))
