@@ -9,6 +9,8 @@
 namespace {
 
 constexpr float k_exhaustSpeedPerImpulse = 128.0f;
+// Below half a step of an 8-bit channel a drawn alpha rounds to 0.
+constexpr float k_invisibleLife = 0.5f / 255.0f;
 
 // Velocity of the platform's material point at world point q.
 b2Vec2 PointVelocity(const b2Body& body, const b2Vec2& q) {
@@ -86,13 +88,17 @@ void DrawAndAdvanceSmoke(WorldsnapImage_OpenGL& smokeImage, float hz, bool runni
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, smokeImage.textureId);
     for (Particle& particle : particles) {
-        glColor4f(1.0f, 1.0f, 1.0f, particle.life);
-        glPushMatrix();
-        glTranslatef(particle.position.x, particle.position.y, 0.0f);
-        const float k = ParticleDrawScale(particle);
-        glScalef(k, k, 1.0f);
-        smokeImage.renderUsingArrays();
-        glPopMatrix();
+        // A record whose alpha an 8-bit colour stores as 0 changes no pixel: most of the ring
+        // has faded that far, and the software renderer pays for every square it blends.
+        if (particle.life >= k_invisibleLife) {
+            glColor4f(1.0f, 1.0f, 1.0f, particle.life);
+            glPushMatrix();
+            glTranslatef(particle.position.x, particle.position.y, 0.0f);
+            const float k = ParticleDrawScale(particle);
+            glScalef(k, k, 1.0f);
+            smokeImage.renderUsingArrays();
+            glPopMatrix();
+        }
         if (running) AdvanceParticle(particle, dt);
     }
     glDisable(GL_TEXTURE_2D);

@@ -28,5 +28,6 @@ float ParticleDrawScale(const Particle& particle);
 // decay, then the velocity decays.
 void AdvanceParticle(Particle& particle, float dt);
 
-// Draws every record with the smoke picture and, when running, advances it by 1 / hz.
+// Draws every record with the smoke picture (skipping those faded beyond what an 8-bit colour
+// shows) and, when running, advances every record by 1 / hz.
 void DrawAndAdvanceSmoke(WorldsnapImage_OpenGL& smokeImage, float hz, bool running);

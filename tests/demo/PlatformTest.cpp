@@ -14,6 +14,7 @@
 
 #include "SkyrigPlatform.h"
 #include "SkyrigState.h"
+#include "Smoke.h"
 #include "Targets.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
@@ -319,6 +320,45 @@ TEST_F(Platform, FlamesAndLightsFadeWithPowerAndRotaryFlameFollowsTheSign) {
     EXPECT_LT(brightness(rotaryLeft), 30);
     EXPECT_GT(brightness(rotaryRight), 150);
     demo.m_platformBody->SetTransform(p, angle);
+}
+
+TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning) {
+    InDirectory in(AssetsDir());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    ASSERT_NE(demo.m_smokeImage, nullptr);
+    const b2Vec2 centre(40.0f, 40.0f);  // clear of every picture of the scene
+    auto drawOne = [&](float life, bool running) {
+        for (Particle& particle : particles)
+            particle = Particle{1.0f, b2Vec2(-50, -50), b2Vec2(0, 0), 0};
+        particles[7] = Particle{1.0f, centre, b2Vec2(6.0f, 0.0f), life};
+        particles[300] = Particle{0.25f, b2Vec2(-50, -50), b2Vec2(0.0f, 3.0f), 0.001f};
+        ClearAndLookAt(centre, 4.0f);
+        glEnable(GL_BLEND);
+        glColor3f(1, 1, 1);
+        DrawAndAdvanceSmoke(*demo.m_smokeImage, 60.0f, running);
+        const Rgb c = PixelAt(centre, centre, 4.0f);
+        return c.r + c.g + c.b;
+    };
+    const int young = drawOne(1.0f, false);
+    const int fading = drawOne(0.25f, false);
+    const int faded = drawOne(0.001f, false);
+    EXPECT_GT(young, 300);
+    EXPECT_GT(fading, young / 8);
+    EXPECT_LT(fading, young / 2);
+    EXPECT_EQ(faded, 0);
+    // Paused: nothing moves or fades.
+    EXPECT_EQ(particles[7].life, 0.001f);
+    EXPECT_EQ(particles[7].position.x, centre.x);
+
+    // Running: every record advances by 1 / 60 s, the drawn ones and the faded ones alike.
+    drawOne(1.0f, true);
+    EXPECT_FLOAT_EQ(particles[7].life, particleLifeDecay);
+    EXPECT_FLOAT_EQ(particles[7].position.x, centre.x + 0.1f);
+    EXPECT_FLOAT_EQ(particles[7].velocity.x, 6.0f * particleVelocityDecay);
+    EXPECT_FLOAT_EQ(particles[300].life, 0.001f * particleLifeDecay);
+    EXPECT_FLOAT_EQ(particles[300].position.y, -50.0f + 0.05f);
+    for (Particle& particle : particles) particle = Particle{};
 }
 
 // Writes a scene holding only the named bodies asked for, with no images.
