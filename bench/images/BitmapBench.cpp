@@ -17,8 +17,10 @@
 
 namespace {
 
-// Into the buffer the renderer uploads from (BitmapBuffer), as the demo loads its pictures.
-void CBitmapLoadAndCopy(benchmark::State& state, BenchKind kind) {
+// Loads the file with CBitmap and copies its pixels as RGBA into a buffer of the given size from
+// makeBuffer, whose result owns the memory and hands it out through data().
+template <typename MakeBuffer>
+void LoadAndCopy(benchmark::State& state, BenchKind kind, MakeBuffer makeBuffer) {
     const std::string& path = benchBitmapFile(kind);
     for (auto _ : state) {
         CBitmap bitmap;
@@ -26,8 +28,7 @@ void CBitmapLoadAndCopy(benchmark::State& state, BenchKind kind) {
             state.SkipWithError("CBitmap refused the file");
             return;
         }
-        const BitmapBuffer rgba =
-            BitmapBuffer::allocate(std::size_t{bitmap.Width()} * bitmap.Height() * 4);
+        const auto rgba = makeBuffer(std::size_t{bitmap.Width()} * bitmap.Height() * 4);
         bitmap.CopyPixels(rgba.data(), 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
         benchmark::DoNotOptimize(rgba.data());
         benchmark::ClobberMemory();
@@ -35,22 +36,22 @@ void CBitmapLoadAndCopy(benchmark::State& state, BenchKind kind) {
     state.SetItemsProcessed(state.iterations() * kBenchSize * kBenchSize);
 }
 
+// An ordinary uninitialised heap array.
+struct HeapArray {
+    std::unique_ptr<unsigned char[]> bytes;
+    unsigned char* data() const { return bytes.get(); }
+};
+
+// Into the buffer the renderer uploads from (BitmapBuffer), as the demo loads its pictures.
+void CBitmapLoadAndCopy(benchmark::State& state, BenchKind kind) {
+    LoadAndCopy(state, kind, [](std::size_t size) { return BitmapBuffer::allocate(size); });
+}
+
 // The same into an ordinary heap array, as any other caller might copy.
 void CBitmapLoadAndCopyToHeap(benchmark::State& state, BenchKind kind) {
-    const std::string& path = benchBitmapFile(kind);
-    for (auto _ : state) {
-        CBitmap bitmap;
-        if (!bitmap.Load(path.c_str())) {
-            state.SkipWithError("CBitmap refused the file");
-            return;
-        }
-        const std::size_t size = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
-        std::unique_ptr<unsigned char[]> rgba(new unsigned char[size]);
-        bitmap.CopyPixels(rgba.get(), 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
-        benchmark::DoNotOptimize(rgba.get());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * kBenchSize * kBenchSize);
+    LoadAndCopy(state, kind, [](std::size_t size) {
+        return HeapArray{std::unique_ptr<unsigned char[]>(new unsigned char[size])};
+    });
 }
 
 #ifdef SKYRIG_HAVE_STB
