@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "NameTable.h"
+
 class WorldsnapImage;
 
 class Worldsnap {
@@ -71,13 +73,14 @@ public:
     std::string getJointName(b2Joint* joint);
     std::string getImageName(WorldsnapImage* image);
 
-    // First object with that name, in ascending address order; null when none.
+    // First object with that name, in the order the objects were read from the file or first
+    // named; null when none.
     b2Body* getBodyByName(const std::string& name);
     b2Fixture* getFixtureByName(const std::string& name);
     b2Joint* getJointByName(const std::string& name);
     WorldsnapImage* getImageByName(const std::string& name);
 
-    // Appends every object with that name (ascending address order); returns the list's size.
+    // Appends every object with that name, in the same order; returns the list's size.
     int getBodiesByName(const std::string& name, std::vector<b2Body*>& bodies);
     int getFixturesByName(const std::string& name, std::vector<b2Fixture*>& fixtures);
     int getJointsByName(const std::string& name, std::vector<b2Joint*>& joints);
@@ -87,7 +90,7 @@ public:
     // Registers a record made elsewhere under its own name; it stays with its maker.
     void addImage(WorldsnapImage* image);
     // Puts the images of the last read in front of the list, sorts the whole list by render
-    // order and returns its size.
+    // order (equal orders keep their places, so file order breaks ties) and returns its size.
     int getAllImages(std::vector<WorldsnapImage*>& images);
 
     // ---- Registry: index maps.
@@ -123,10 +126,11 @@ private:
     std::vector<b2Body*> m_readBodies;
     std::vector<b2Joint*> m_readJoints;
     std::vector<WorldsnapImage*> m_readImages;
-    std::map<b2Body*, std::string> m_bodyNames;
-    std::map<b2Fixture*, std::string> m_fixtureNames;
-    std::map<b2Joint*, std::string> m_jointNames;
-    std::map<WorldsnapImage*, std::string> m_imageNames;
+    NameTable<b2Body> m_bodyNames;
+    NameTable<b2Fixture> m_fixtureNames;
+    NameTable<b2Joint> m_jointNames;
+    // Also the images a world write emits, in this order.
+    NameTable<WorldsnapImage> m_imageNames;
 
     std::string m_readError;
     std::vector<std::string> m_readWarnings;

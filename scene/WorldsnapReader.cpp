@@ -99,7 +99,7 @@ b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
         std::unique_ptr<WorldsnapImage> image(j2WorldsnapImage(images[k], ctx));
         m_readImages.push_back(image.get());
         WorldsnapImage* record = image.release();
-        m_imageNames[record] = record->name;
+        m_imageNames.set(record, record->name.c_str());
     }
     return world.release();
 }

@@ -5,39 +5,6 @@
 #include "Worldsnap.h"
 #include "images/WorldsnapImage.h"
 
-namespace {
-
-template <typename T>
-void setName(std::map<T*, std::string>& names, T* object, const char* name) {
-    names[object] = name ? name : "";
-}
-
-template <typename T>
-std::string getName(const std::map<T*, std::string>& names, T* object) {
-    const auto it = names.find(object);
-    return it == names.end() ? std::string() : it->second;
-}
-
-// Maps keyed by pointer iterate in ascending address order.
-template <typename T>
-T* firstByName(const std::map<T*, std::string>& names, const std::string& name) {
-    for (const auto& entry : names) {
-        if (entry.second == name) return entry.first;
-    }
-    return nullptr;
-}
-
-template <typename T>
-int allByName(const std::map<T*, std::string>& names, const std::string& name,
-              std::vector<T*>& out) {
-    for (const auto& entry : names) {
-        if (entry.second == name) out.push_back(entry.first);
-    }
-    return static_cast<int>(out.size());
-}
-
-}  // namespace
-
 Worldsnap::Worldsnap(bool decimalFloats) : m_decimalFloats(decimalFloats) {}
 
 Worldsnap::~Worldsnap() {
@@ -50,55 +17,55 @@ void Worldsnap::destroyReadImages() {
 }
 
 void Worldsnap::setBodyName(b2Body* body, const char* name) {
-    setName(m_bodyNames, body, name);
+    m_bodyNames.set(body, name);
 }
 void Worldsnap::setFixtureName(b2Fixture* fixture, const char* name) {
-    setName(m_fixtureNames, fixture, name);
+    m_fixtureNames.set(fixture, name);
 }
 void Worldsnap::setJointName(b2Joint* joint, const char* name) {
-    setName(m_jointNames, joint, name);
+    m_jointNames.set(joint, name);
 }
 void Worldsnap::setImageName(WorldsnapImage* image, const char* name) {
-    setName(m_imageNames, image, name);
+    m_imageNames.set(image, name);
 }
 
 std::string Worldsnap::getBodyName(b2Body* body) {
-    return getName(m_bodyNames, body);
+    return m_bodyNames.get(body);
 }
 std::string Worldsnap::getFixtureName(b2Fixture* fixture) {
-    return getName(m_fixtureNames, fixture);
+    return m_fixtureNames.get(fixture);
 }
 std::string Worldsnap::getJointName(b2Joint* joint) {
-    return getName(m_jointNames, joint);
+    return m_jointNames.get(joint);
 }
 std::string Worldsnap::getImageName(WorldsnapImage* image) {
-    return getName(m_imageNames, image);
+    return m_imageNames.get(image);
 }
 
 b2Body* Worldsnap::getBodyByName(const std::string& name) {
-    return firstByName(m_bodyNames, name);
+    return m_bodyNames.first(name);
 }
 b2Fixture* Worldsnap::getFixtureByName(const std::string& name) {
-    return firstByName(m_fixtureNames, name);
+    return m_fixtureNames.first(name);
 }
 b2Joint* Worldsnap::getJointByName(const std::string& name) {
-    return firstByName(m_jointNames, name);
+    return m_jointNames.first(name);
 }
 WorldsnapImage* Worldsnap::getImageByName(const std::string& name) {
-    return firstByName(m_imageNames, name);
+    return m_imageNames.first(name);
 }
 
 int Worldsnap::getBodiesByName(const std::string& name, std::vector<b2Body*>& bodies) {
-    return allByName(m_bodyNames, name, bodies);
+    return m_bodyNames.all(name, bodies);
 }
 int Worldsnap::getFixturesByName(const std::string& name, std::vector<b2Fixture*>& fixtures) {
-    return allByName(m_fixtureNames, name, fixtures);
+    return m_fixtureNames.all(name, fixtures);
 }
 int Worldsnap::getJointsByName(const std::string& name, std::vector<b2Joint*>& joints) {
-    return allByName(m_jointNames, name, joints);
+    return m_jointNames.all(name, joints);
 }
 int Worldsnap::getImagesByName(const std::string& name, std::vector<WorldsnapImage*>& images) {
-    return allByName(m_imageNames, name, images);
+    return m_imageNames.all(name, images);
 }
 
 void Worldsnap::addImage(WorldsnapImage* image) {
@@ -112,7 +79,7 @@ int Worldsnap::getAllImages(std::vector<WorldsnapImage*>& images) {
     const auto ordered = std::stable_partition(
         images.begin(), images.end(),
         [](const WorldsnapImage* image) { return image && !std::isnan(image->renderOrder); });
-    std::sort(images.begin(), ordered, WorldsnapImage_renderOrder_ascending);
+    std::stable_sort(images.begin(), ordered, WorldsnapImage_renderOrder_ascending);
     return static_cast<int>(images.size());
 }
 

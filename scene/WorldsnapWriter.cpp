@@ -68,7 +68,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
     }
 
     int k = 0;
-    for (const auto& entry : m_imageNames) {
+    for (const auto& entry : m_imageNames.entries()) {
         worldValue[key("image")][k] = b2j(entry.first);
         ++k;
     }

@@ -17,20 +17,70 @@ protected:
     Worldsnap snap{false};
 };
 
-TEST_F(Registry, ByNameFindsTheLowestAddressAndListsAppendInAddressOrder) {
-    b2Body* a = makeBody();
-    b2Body* b = makeBody();
-    b2Body* c = makeBody();
-    snap.setBodyName(a, "target");
-    snap.setBodyName(b, "other");
-    snap.setBodyName(c, "target");
-    EXPECT_EQ(snap.getBodyByName("target"), std::min(a, c, std::less<b2Body*>()));
+TEST_F(Registry, ByNameFollowsTheOrderOfNamingNotAddresses) {
+    // Bodies made in one order and named in another: the names' order wins, whatever the
+    // addresses are.
+    std::vector<b2Body*> bodies;
+    for (int i = 0; i < 12; ++i) bodies.push_back(makeBody());
+    const int namingOrder[] = {7, 2, 11, 0, 5, 9, 1, 4, 10, 3, 8, 6};
+    std::vector<b2Body*> targets;
+    for (int index : namingOrder) {
+        const bool isTarget = index % 3 != 0;
+        snap.setBodyName(bodies[index], isTarget ? "target" : "other");
+        if (isTarget) targets.push_back(bodies[index]);
+    }
+    EXPECT_EQ(snap.getBodyByName("target"), targets.front());
 
-    std::vector<b2Body*> list = {b, b, b};
-    EXPECT_EQ(snap.getBodiesByName("target", list), 5);
-    ASSERT_EQ(list.size(), 5u);
-    EXPECT_TRUE(std::less<b2Body*>()(list[3], list[4]));
+    std::vector<b2Body*> list = {bodies[0], bodies[0], bodies[0]};
+    EXPECT_EQ(snap.getBodiesByName("target", list), 3 + static_cast<int>(targets.size()));
+    EXPECT_EQ(std::vector<b2Body*>(list.begin() + 3, list.end()), targets);
     EXPECT_EQ(snap.getBodyByName("Target"), nullptr);  // no case folding
+
+    // Renaming keeps an object's place; a name given later to another object comes after it.
+    snap.setBodyName(targets.front(), "other");
+    snap.setBodyName(targets.front(), "target");
+    EXPECT_EQ(snap.getBodyByName("target"), targets.front());
+}
+
+TEST_F(Registry, ReadObjectsSharingANameComeInFileOrder) {
+    // Many bodies, fixtures and images share names; every list follows the file.
+    std::string bodiesJson, imagesJson;
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = i % 2 ? "odd" : "even";
+        bodiesJson += std::string(i ? "," : "") + R"({"type": 2, "name": ")" + name +
+                      R"(", "position": {"x": )" + std::to_string(i) +
+                      R"(, "y": 0}, "fixture": [{"name": ")" + name + R"(", "density": )" +
+                      std::to_string(i + 1) + R"(, "circle": {"center": 0, "radius": 0.5}}]})";
+        imagesJson += std::string(i ? "," : "") + R"({"name": ")" + name + R"(", "renderOrder": )" +
+                      std::to_string(i % 3) + R"(, "file": "f)" + std::to_string(i) + R"(.bmp"})";
+    }
+    std::unique_ptr<b2World> read(
+        readOk(snap, "{\"body\": [" + bodiesJson + "], \"image\": [" + imagesJson + "]}"));
+
+    std::vector<b2Body*> odd;
+    ASSERT_EQ(snap.getBodiesByName("odd", odd), 15);
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(odd[k]->GetPosition().x, 2.0f * k + 1.0f);
+    EXPECT_EQ(snap.getBodyByName("even")->GetPosition().x, 0.0f);
+
+    std::vector<b2Fixture*> fixtures;
+    ASSERT_EQ(snap.getFixturesByName("even", fixtures), 15);
+    for (int k = 0; k < 15; ++k) EXPECT_EQ(fixtures[k]->GetDensity(), 2.0f * k + 1.0f);
+
+    std::vector<WorldsnapImage*> images;
+    ASSERT_EQ(snap.getImagesByName("odd", images), 15);
+    for (int k = 0; k < 15; ++k)
+        EXPECT_EQ(images[k]->file, "f" + std::to_string(2 * k + 1) + ".bmp");
+
+    // All images by render order, ties in file order.
+    std::vector<WorldsnapImage*> all;
+    ASSERT_EQ(snap.getAllImages(all), 30);
+    std::vector<std::string> files;
+    for (const WorldsnapImage* image : all) files.push_back(image->file);
+    std::vector<std::string> expected;
+    for (int order = 0; order < 3; ++order)
+        for (int i = 0; i < 30; ++i)
+            if (i % 3 == order) expected.push_back("f" + std::to_string(i) + ".bmp");
+    EXPECT_EQ(files, expected);
 }
 
 TEST_F(Registry, NamesOfEveryKind) {
@@ -73,8 +123,9 @@ TEST_F(Registry, AllImagesPutsReadImagesFirstAndSortsByRenderOrder) {
     mine.renderOrder = 1;
     std::vector<WorldsnapImage*> list = {&mine};
     ASSERT_EQ(snap.getAllImages(list), 3);
-    EXPECT_EQ(list[0]->renderOrder, 1.0f);
-    EXPECT_EQ(list[1]->renderOrder, 1.0f);
+    // Equal orders keep their places: the read image first, then the caller's.
+    EXPECT_EQ(list[0]->name, "one");
+    EXPECT_EQ(list[1], &mine);
     EXPECT_EQ(list[2]->name, "two");
     // Called again with the same list: every record twice, sorted together.
     ASSERT_EQ(snap.getAllImages(list), 5);
