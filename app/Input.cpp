@@ -10,8 +10,11 @@
 
 namespace {
 
-constexpr float k_maxKeyZoom = 20.0f;
-constexpr float k_minKeyZoom = 0.02f;
+// Zoom limits of keys and wheel alike: from 0.02 (1.3 mm a pixel, still far coarser than a
+// float's step at the scene's coordinates) to 20 (the view 1000 units tall).
+constexpr float k_maxZoom = 20.0f;
+constexpr float k_minZoom = 0.02f;
+constexpr float k_wheelZoomFactor = 1.1f;
 constexpr float k_panStep = 0.5f;
 constexpr float k_originStep = 2.0f;
 
@@ -38,12 +41,12 @@ void Keyboard(unsigned char key, int x, int y) {
             break;
 
         case 'z':
-            s.viewZoom = b2Min(1.1f * s.viewZoom, k_maxKeyZoom);
+            s.viewZoom = b2Min(1.1f * s.viewZoom, k_maxZoom);
             Resize(s.width, s.height);
             break;
 
         case 'x':
-            s.viewZoom = b2Max(0.9f * s.viewZoom, k_minKeyZoom);
+            s.viewZoom = b2Max(0.9f * s.viewZoom, k_minZoom);
             Resize(s.width, s.height);
             break;
 
@@ -218,9 +221,14 @@ void MouseWheel(int wheel, int direction, int x, int y) {
         ImGui_ImplGLUT_MotionFunc(x, y);
     }
 
-    if (direction > 0)
-        s.viewZoom /= 1.1f;
-    else
-        s.viewZoom *= 1.1f;
+    // Zoom around the point under the cursor: it stays where it is on the screen.
+    const float oldZoom = s.viewZoom;
+    const float wanted = direction > 0 ? oldZoom / k_wheelZoomFactor : oldZoom * k_wheelZoomFactor;
+    const float newZoom = b2Clamp(wanted, k_minZoom, k_maxZoom);
+    if (newZoom == oldZoom) return;
+    const b2Vec2 anchor = ScreenToWorld(x, y);
+    b2Vec2& center = s.settings.viewCenter;
+    center = anchor - (newZoom / oldZoom) * (anchor - center);
+    s.viewZoom = newZoom;
     Resize(s.width, s.height);
 }

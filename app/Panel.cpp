@@ -95,7 +95,7 @@ void BuildPanel() {
 
     IntSpinner("Vel Iters", &settings.velocityIterations, 1, 500);
     IntSpinner("Pos Iters", &settings.positionIterations, 0, 100);
-    FloatSpinner("Hertz", &s.settingsHz, 5.0f, 200.0f);
+    FloatSpinner("Hertz", &settings.hz, 5.0f, 200.0f);
 
     CheckBox("Sleep", &settings.enableSleep);
     CheckBox("Warm Starting", &settings.enableWarmStarting);

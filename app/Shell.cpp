@@ -85,6 +85,7 @@ void ShellStart(int* argc, char** argv) {
 
     // The window's GL context is current now, so a test may create GL objects when built.
     ShellCreateTest(s.testIndex);
+    s.test->ChooseStartSettings(&s.settings);
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);
@@ -121,7 +122,6 @@ void SimulationLoop() {
     glLoadIdentity();
 
     const b2Vec2 oldCenter = s.settings.viewCenter;
-    s.settings.hz = s.settingsHz;
     s.test->m_textLine = 30;
     s.test->Step(&s.settings);
 
@@ -137,6 +137,7 @@ void SimulationLoop() {
         s.testIndex = b2Clamp(s.testSelection, 0, s.testCount - 1);
         s.testSelection = s.testIndex;
         ShellCreateTest(s.testIndex);
+        s.test->ChooseStartSettings(&s.settings);
         s.viewZoom = 1.0f;
         s.settings.viewCenter.Set(0.0f, 20.0f);
         Resize(s.width, s.height);
@@ -242,7 +243,7 @@ void ShellSetViewZoom(float zoom) {
     Shell().viewZoom = zoom;
 }
 float& ShellSettingsHz() {
-    return Shell().settingsHz;
+    return Shell().settings.hz;
 }
 int& ShellTestSelection() {
     return Shell().testSelection;

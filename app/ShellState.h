@@ -14,7 +14,6 @@ class Test;
 struct ShellState {
     int width = 1024;
     int height = 768;
-    float settingsHz = 60.0f;
     float viewZoom = 1.0f;
     int testCount = 0;
     int testIndex = 0;

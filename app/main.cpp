@@ -1,7 +1,34 @@
+#include <cstdio>
+#include <string>
+
+#include "CommandLine.h"
 #include "Shell.h"
+#include "SkyrigPlatform.h"
+
+namespace {
+
+const char* const k_usage =
+    "usage: skyrig [--dir DIR] [freeglut options]\n"
+    "  --dir DIR   read the demo's scene and pictures from DIR (default: the current folder\n"
+    "              when it holds skyrig.json, else the project's assets folder)\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    ShellStart(&argc, argv);
+    CommandLine line;
+    std::string error;
+    if (!ParseCommandLine(argc, argv, &line, &error)) {
+        fprintf(stderr, "skyrig: %s\n%s", error.c_str(), k_usage);
+        return 2;
+    }
+    if (line.help) {
+        fputs(k_usage, stdout);
+        return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    }
+    SkyrigPlatform::SetFolder(ChooseDemoFolder(line.dir, "skyrig.json", SKYRIG_ASSETS_DIR));
+
+    int glutArgc = static_cast<int>(line.glutArgs.size()) - 1;
+    ShellStart(&glutArgc, line.glutArgs.data());
     ShellRun();
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "SkyrigPlatform.h"
 #include "SkyrigState.h"
 #include "WorldsnapImage_OpenGL.h"
@@ -62,4 +64,11 @@ void SkyrigPlatform::DrawPlatformImages() {
     glColor3f(1.0f, 1.0f, 1.0f);
     if (m_rotaryPower > 0.0f) RenderIfPresent(m_rotaryJetLImage);
     if (m_rotaryPower < 0.0f) RenderIfPresent(m_rotaryJetRImage);
+}
+
+void SkyrigPlatform::DrawBodiesWithoutPictures() {
+    for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+        if (std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body)) continue;
+        DrawBodyShapes(m_debugDraw, *body);
+    }
 }

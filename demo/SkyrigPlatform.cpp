@@ -26,24 +26,43 @@ void SkyrigPlatform::Keyboard(unsigned char key) {
     if (key == 'a') targetType = NextTargetType(targetType);
 }
 
+void SkyrigPlatform::ChooseStartSettings(Settings* settings) {
+    settings->drawShapes = 0;
+    settings->drawJoints = 0;
+}
+
+void SkyrigPlatform::ShiftOrigin(const b2Vec2& newOrigin) {
+    Test::ShiftOrigin(newOrigin);
+    m_dynamicTargetCentre -= newOrigin;
+}
+
 void SkyrigPlatform::Step(Settings* settings) {
     // The base step clears singleStep, so the running flag is read once, here.
     const bool running = !settings->pause || settings->singleStep;
 
     MoveDynamicTarget();
     if (running) RunController();
-    DrawModeLine();
-    Test::Step(settings);
+    StepWorld(settings);
     if (running && m_platformBody) EmitSmoke(*m_platformBody, Powers());
+
+    // Pictures first, then the debug layer the Draw switches ask for, then the text.
     DrawTargetPathAndBackgrounds();
     if (m_smokeImage) DrawAndAdvanceSmoke(*m_smokeImage, settings->hz, running);
     DrawPlatformImages();
+    // With Shapes on, the world's own drawing shows these bodies already.
+    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    DrawDebugLayer(settings);
+    DrawModeLine();
+    DrawLoadReport();
+    DrawOverlay(settings);
+
     CheckArrival();
 }
 
 void SkyrigPlatform::MoveDynamicTarget() {
     if (!m_dynamicTargetBody) return;
-    m_dynamicTargetBody->SetTransform(DynamicTargetPosition(m_stepCount), 0.0f);
+    m_dynamicTargetBody->SetTransform(DynamicTargetPosition(m_stepCount, m_dynamicTargetCentre),
+                                      0.0f);
 }
 
 b2Vec2 SkyrigPlatform::ControllerTarget(const b2Vec2& platformPosition) const {
@@ -67,6 +86,13 @@ void SkyrigPlatform::RunController() {
 void SkyrigPlatform::DrawModeLine() {
     m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s", TargetTypeText(targetType));
     m_textLine += k_textLineAdvance;
+}
+
+void SkyrigPlatform::DrawLoadReport() {
+    for (const std::string& line : m_loadReport) {
+        m_debugDraw.DrawString(k_textX, m_textLine, "%s", line.c_str());
+        m_textLine += k_textLineAdvance;
+    }
 }
 
 void SkyrigPlatform::CheckArrival() {

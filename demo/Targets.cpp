@@ -6,7 +6,6 @@ namespace {
 
 constexpr float k_dynamicTargetRate = 0.004f;  // radians per step
 constexpr float k_dynamicTargetRadius = 5.0f;
-const b2Vec2 k_dynamicTargetCentre(0.0f, 20.0f);
 
 }  // namespace
 
@@ -20,10 +19,10 @@ int NextTargetType(int type) {
     return (type + 1) % k_targetTypeCount;
 }
 
-b2Vec2 DynamicTargetPosition(int stepCount) {
+b2Vec2 DynamicTargetPosition(int stepCount, const b2Vec2& centre) {
     const float phase = k_dynamicTargetRate * static_cast<float>(stepCount);
-    return b2Vec2(k_dynamicTargetCentre.x + k_dynamicTargetRadius * std::sin(phase),
-                  k_dynamicTargetCentre.y + k_dynamicTargetRadius * std::cos(phase));
+    return b2Vec2(centre.x + k_dynamicTargetRadius * std::sin(phase),
+                  centre.y + k_dynamicTargetRadius * std::cos(phase));
 }
 
 int AdvanceTargetIndex(int type, const b2Vec2& platformPosition,

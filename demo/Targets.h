@@ -16,9 +16,12 @@ const char* TargetTypeText(int type);
 // The mode after pressing "a" in the given mode.
 int NextTargetType(int type);
 
-// Position of the dynamic target after the given number of world steps: it starts at (0, 25)
-// and runs clockwise around (0, 20) with radius 5, 0.004 radians per step.
-b2Vec2 DynamicTargetPosition(int stepCount);
+const b2Vec2 k_dynamicTargetCentre(0.0f, 20.0f);
+
+// Position of the dynamic target after the given number of world steps: it starts 5 above the
+// centre ((0, 25) for the scene's own centre) and runs clockwise around it with radius 5, 0.004
+// radians per step.
+b2Vec2 DynamicTargetPosition(int stepCount, const b2Vec2& centre = k_dynamicTargetCentre);
 
 // Index of the static target after this step's arrival check: advanced (with wrap) when the mode
 // is 1 and the platform is within the arrival distance of the current target. Unchanged for an

@@ -21,6 +21,26 @@ void DrawBitmapText(const char* text) {
     for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *c);
 }
 
+// Glyphs of the 8 x 13 font reach 11 pixels above the baseline and 2 below it.
+constexpr int k_glyphAscent = 11;
+constexpr int k_glyphDescent = 2;
+constexpr int k_backingMargin = 2;
+constexpr float k_backingAlpha = 0.6f;
+
+// A dark translucent box under a text line, in window pixels (the caller's projection).
+void DrawTextBacking(int x, int y, const char* text) {
+    const int width =
+        glutBitmapLength(GLUT_BITMAP_8_BY_13, reinterpret_cast<const unsigned char*>(text));
+    if (width == 0) return;
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, k_backingAlpha);
+    glRecti(x - k_backingMargin, y - k_glyphAscent - k_backingMargin, x + width + k_backingMargin,
+            y + k_glyphDescent + k_backingMargin);
+    if (!blend) glDisable(GL_BLEND);
+}
+
 }  // namespace
 
 void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircleSegments]) {
@@ -135,6 +155,7 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...) {
     glPushMatrix();
     glLoadIdentity();
 
+    DrawTextBacking(x, y, buffer);
     glColor3f(0.9f, 0.6f, 0.6f);
     glRasterPos2i(x, y);
     DrawBitmapText(buffer);

@@ -15,7 +15,8 @@ public:
     void DrawTransform(const b2Transform& xf) override;
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
-    // Text at window pixel (x, y), origin top left, y down; at most 127 characters.
+    // Text at window pixel (x, y), origin top left, y down; at most 127 characters. Drawn on a
+    // translucent dark backing so that it reads over any picture.
     void DrawString(int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     // Text at a world point, through the current projection.
     void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -26,3 +27,7 @@ public:
 // single precision exactly as the renderer does it.
 constexpr int kCircleSegments = 16;
 void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircleSegments]);
+
+// Solid shapes of every fixture of a body, coloured by the body's state as the physics library's
+// own debug drawing colours them.
+void DrawBodyShapes(b2Draw& draw, const b2Body& body);

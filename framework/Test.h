@@ -50,7 +50,20 @@ public:
 
     void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
+    // One frame: StepWorld, DrawDebugLayer, DrawOverlay. A test that draws pictures of its own
+    // calls the three itself, with its pictures after the step and beneath the debug layer.
     virtual void Step(Settings* settings);
+    // Advances the world by 1 / hz unless paused (a single step clears singleStep) and applies
+    // the solver switches; draws nothing.
+    void StepWorld(Settings* settings);
+    // The world's debug drawing as the Draw switches ask, the mouse joint, the bomb's aiming line
+    // and the recorded contact points.
+    void DrawDebugLayer(Settings* settings);
+    // Text lines from m_textLine down: the pause notice, statistics and profile.
+    void DrawOverlay(Settings* settings);
+    // Called when the shell chooses this test (at start-up or from the list), not on a restart:
+    // a test may set the switches it starts with.
+    virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
     virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
     virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
     virtual void MouseDown(const b2Vec2& p);
@@ -59,7 +72,9 @@ public:
     virtual void JointDestroyed(b2Joint* joint) { B2_NOT_USED(joint); }
 
     void DrawTitle(int x, int y, const char* text);
-    void ShiftOrigin(const b2Vec2& newOrigin);
+    // Moves the world origin: every body moves by -newOrigin. A test that keeps world points of
+    // its own moves them too.
+    virtual void ShiftOrigin(const b2Vec2& newOrigin);
 
     void ShiftMouseDown(const b2Vec2& p);
     void MouseMove(const b2Vec2& p);

@@ -1,4 +1,5 @@
-// Test::Step: one frame of simulation, debug drawing and the statistics overlay.
+// Test::Step: one frame of simulation, debug drawing and the statistics overlay, in three stages
+// so that a test with pictures can draw them between the step and the debug layer.
 #include "Test.h"
 
 namespace {
@@ -20,6 +21,12 @@ void AccumulateProfile(const b2Profile& p, b2Profile* maxima, b2Profile* totals)
 }  // namespace
 
 void Test::Step(Settings* settings) {
+    StepWorld(settings);
+    DrawDebugLayer(settings);
+    DrawOverlay(settings);
+}
+
+void Test::StepWorld(Settings* settings) {
     float timeStep = settings->hz > 0.0f ? 1.0f / settings->hz : 0.0f;
 
     if (settings->pause) {
@@ -27,9 +34,6 @@ void Test::Step(Settings* settings) {
             settings->singleStep = 0;
         else
             timeStep = 0.0f;
-
-        m_debugDraw.DrawString(5, m_textLine, "****PAUSED****");
-        m_textLine += k_lineHeight;
     }
 
     uint32 flags = 0;
@@ -48,64 +52,13 @@ void Test::Step(Settings* settings) {
 
     m_world->Step(timeStep, settings->velocityIterations, settings->positionIterations);
 
-    m_world->DebugDraw();
-
     if (timeStep > 0.0f) ++m_stepCount;
 
-    if (settings->drawStats) {
-        m_debugDraw.DrawString(5, m_textLine, "bodies/contacts/joints = %d/%d/%d",
-                               m_world->GetBodyCount(), m_world->GetContactCount(),
-                               m_world->GetJointCount());
-        m_textLine += k_lineHeight;
+    AccumulateProfile(m_world->GetProfile(), &m_maxProfile, &m_totalProfile);
+}
 
-        m_debugDraw.DrawString(5, m_textLine, "proxies/height/balance/quality = %d/%d/%d/%g",
-                               m_world->GetProxyCount(), m_world->GetTreeHeight(),
-                               m_world->GetTreeBalance(), double(m_world->GetTreeQuality()));
-        m_textLine += k_lineHeight;
-    }
-
-    const b2Profile& p = m_world->GetProfile();
-    AccumulateProfile(p, &m_maxProfile, &m_totalProfile);
-
-    if (settings->drawProfile) {
-        b2Profile aveProfile{};
-        if (m_stepCount > 0) {
-            const float scale = 1.0f / m_stepCount;
-            aveProfile.step = scale * m_totalProfile.step;
-            aveProfile.collide = scale * m_totalProfile.collide;
-            aveProfile.solve = scale * m_totalProfile.solve;
-            aveProfile.solveInit = scale * m_totalProfile.solveInit;
-            aveProfile.solveVelocity = scale * m_totalProfile.solveVelocity;
-            aveProfile.solvePosition = scale * m_totalProfile.solvePosition;
-            aveProfile.solveTOI = scale * m_totalProfile.solveTOI;
-            aveProfile.broadphase = scale * m_totalProfile.broadphase;
-        }
-
-        struct Line {
-            const char* format;
-            float b2Profile::*field;
-        };
-        const Line lines[] = {
-            {"step [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::step},
-            {"collide [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::collide},
-            {"solve [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solve},
-            {"solve init [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveInit},
-            {"solve velocity [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveVelocity},
-            {"solve position [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solvePosition},
-            {"solveTOI [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveTOI},
-            {"broad-phase [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::broadphase},
-        };
-        for (const Line& line : lines) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            m_debugDraw.DrawString(5, m_textLine, line.format, double(p.*line.field),
-                                   double(aveProfile.*line.field),
-                                   double(m_maxProfile.*line.field));
-#pragma GCC diagnostic pop
-            m_textLine += k_lineHeight;
-        }
-    }
-
+void Test::DrawDebugLayer(Settings* settings) {
+    m_world->DebugDraw();
     if (m_mouseJoint) {
         const b2Vec2 p1 = m_mouseJoint->GetAnchorB();
         const b2Vec2 p2 = m_mouseJoint->GetTarget();
@@ -144,6 +97,65 @@ void Test::Step(Settings* settings) {
                 const b2Vec2 p2 = p1 + impulseScale * point->tangentImpulse * tangent;
                 m_debugDraw.DrawSegment(p1, p2, b2Color(0.9f, 0.9f, 0.3f));
             }
+        }
+    }
+}
+
+void Test::DrawOverlay(Settings* settings) {
+    if (settings->pause) {
+        m_debugDraw.DrawString(5, m_textLine, "****PAUSED****");
+        m_textLine += k_lineHeight;
+    }
+
+    if (settings->drawStats) {
+        m_debugDraw.DrawString(5, m_textLine, "bodies/contacts/joints = %d/%d/%d",
+                               m_world->GetBodyCount(), m_world->GetContactCount(),
+                               m_world->GetJointCount());
+        m_textLine += k_lineHeight;
+
+        m_debugDraw.DrawString(5, m_textLine, "proxies/height/balance/quality = %d/%d/%d/%g",
+                               m_world->GetProxyCount(), m_world->GetTreeHeight(),
+                               m_world->GetTreeBalance(), double(m_world->GetTreeQuality()));
+        m_textLine += k_lineHeight;
+    }
+
+    const b2Profile& p = m_world->GetProfile();
+    if (settings->drawProfile) {
+        b2Profile aveProfile{};
+        if (m_stepCount > 0) {
+            const float scale = 1.0f / m_stepCount;
+            aveProfile.step = scale * m_totalProfile.step;
+            aveProfile.collide = scale * m_totalProfile.collide;
+            aveProfile.solve = scale * m_totalProfile.solve;
+            aveProfile.solveInit = scale * m_totalProfile.solveInit;
+            aveProfile.solveVelocity = scale * m_totalProfile.solveVelocity;
+            aveProfile.solvePosition = scale * m_totalProfile.solvePosition;
+            aveProfile.solveTOI = scale * m_totalProfile.solveTOI;
+            aveProfile.broadphase = scale * m_totalProfile.broadphase;
+        }
+
+        struct Line {
+            const char* format;
+            float b2Profile::*field;
+        };
+        const Line lines[] = {
+            {"step [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::step},
+            {"collide [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::collide},
+            {"solve [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solve},
+            {"solve init [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveInit},
+            {"solve velocity [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveVelocity},
+            {"solve position [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solvePosition},
+            {"solveTOI [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::solveTOI},
+            {"broad-phase [ave] (max) = %5.2f [%6.2f] (%6.2f)", &b2Profile::broadphase},
+        };
+        for (const Line& line : lines) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            m_debugDraw.DrawString(5, m_textLine, line.format, double(p.*line.field),
+                                   double(aveProfile.*line.field),
+                                   double(m_maxProfile.*line.field));
+#pragma GCC diagnostic pop
+            m_textLine += k_lineHeight;
         }
     }
 }

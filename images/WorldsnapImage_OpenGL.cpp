@@ -22,8 +22,17 @@ bool checkFileExtension(std::string fileName, std::string extension) {
     return fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& file) {
+    if (folder.empty() || file.empty() || file[0] == '/') return file;
+    return folder.back() == '/' ? folder + file : folder + "/" + file;
+}
+
 WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image)
-    : WorldsnapImage(orEmptyRecord(image)), textureId(0) {
+    : WorldsnapImage_OpenGL(image, std::string()) {}
+
+WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image,
+                                             const std::string& imageFolder)
+    : WorldsnapImage(orEmptyRecord(image)), textureId(0), folder(imageFolder) {
     WorldsnapImage_OpenGL::loadImage();
 }
 
@@ -39,8 +48,9 @@ bool WorldsnapImage_OpenGL::loadImage() {
     if (!checkFileExtension(file, ".bmp") && !checkFileExtension(file, ".BMP")) return false;
 
     CBitmap bitmap;
-    if (!bitmap.Load(file.c_str())) {
-        std::printf("Could not load image file '%s'\n", file.c_str());
+    const std::string path = PathInFolder(folder, file);
+    if (!bitmap.Load(path.c_str())) {
+        std::printf("Could not load image file '%s'\n", path.c_str());
         return false;
     }
 

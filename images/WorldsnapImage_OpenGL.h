@@ -14,6 +14,9 @@ public:
     // Copies the record (mesh arrays deep-copied, body shared) and loads the texture once; an
     // image whose picture fails to load is still made and draws untextured.
     explicit WorldsnapImage_OpenGL(const WorldsnapImage* image);
+    // The same, with a relative `file` taken from `folder` (the scene's folder) instead of the
+    // current one.
+    WorldsnapImage_OpenGL(const WorldsnapImage* image, const std::string& folder);
     // Deletes the texture it holds.
     ~WorldsnapImage_OpenGL() override;
     // The texture belongs to one object only.
@@ -32,8 +35,12 @@ public:
     // The four corners as one textured triangle fan, mirrored when `flip` is set.
     void renderUsingCorners();
 
-    GLuint textureId;  // 0 while no texture is held
+    GLuint textureId;    // 0 while no texture is held
+    std::string folder;  // where a relative `file` is found; empty: the current folder
 };
+
+// `file` as seen from `folder`: unchanged when absolute or when the folder is empty.
+std::string PathInFolder(const std::string& folder, const std::string& file);
 
 // True when fileName is longer than extension and ends with it, byte for byte (case matters).
 bool checkFileExtension(std::string fileName, std::string extension);

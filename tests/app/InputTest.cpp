@@ -1,4 +1,6 @@
 // Routing of keys, special keys, mouse buttons, drags and the wheel.
+#include <GL/glu.h>
+
 #include <cmath>
 
 #include "ShellFixture.h"
@@ -19,13 +21,15 @@ protected:
 
 }  // namespace
 
-TEST_F(InputTest, ZoomKeysStopAtTheirLimitsAndTheWheelDoesNot) {
+TEST_F(InputTest, ZoomKeysAndTheWheelStopAtTheSameLimits) {
     Keyboard('z', 10, 10);
     EXPECT_FLOAT_EQ(ShellViewZoom(), 1.1f);
     for (int i = 0; i < 60; ++i) Keyboard('z', 10, 10);
     EXPECT_EQ(ShellViewZoom(), 20.0f);
+    const b2Vec2 centreOut = ShellSettings().viewCenter;
     MouseWheel(0, -1, 100, 100);
-    EXPECT_FLOAT_EQ(ShellViewZoom(), 22.0f);
+    EXPECT_EQ(ShellViewZoom(), 20.0f);
+    EXPECT_EQ(ShellSettings().viewCenter, centreOut);  // no zoom, no move
 
     ShellSetViewZoom(1.0f);
     Keyboard('x', 10, 10);
@@ -33,13 +37,49 @@ TEST_F(InputTest, ZoomKeysStopAtTheirLimitsAndTheWheelDoesNot) {
     for (int i = 0; i < 100; ++i) Keyboard('x', 10, 10);
     EXPECT_EQ(ShellViewZoom(), 0.02f);
     MouseWheel(0, 1, 100, 100);
-    EXPECT_FLOAT_EQ(ShellViewZoom(), 0.02f / 1.1f);
+    EXPECT_EQ(ShellViewZoom(), 0.02f);
+
+    // From just inside a limit the wheel stops at it.
+    ShellSetViewZoom(19.0f);
+    MouseWheel(0, -1, 100, 100);
+    EXPECT_EQ(ShellViewZoom(), 20.0f);
+    ShellSetViewZoom(0.021f);
+    MouseWheel(0, 1, 100, 100);
+    EXPECT_EQ(ShellViewZoom(), 0.02f);
 
     // The zoom reaches the projection: 50 x zoom units from bottom to top.
     GLfloat m[16];
     glGetFloatv(GL_PROJECTION_MATRIX, m);
     EXPECT_NEAR(2.0f / m[5], 50.0f * ShellViewZoom(), 1e-5f);
     EXPECT_TRUE(Log().keys.empty());
+}
+
+TEST_F(InputTest, WheelZoomKeepsThePointUnderTheCursorInPlace) {
+    struct Case {
+        int x, y, direction, turns;
+    };
+    const Case cases[] = {{100, 100, 1, 1}, {700, 650, 1, 12}, {20, 740, -1, 5}, {402, 384, -1, 1}};
+    for (const Case& c : cases) {
+        ResetView();
+        ShellSettings().viewCenter.Set(3.0f, 7.0f);
+        Resize(1024, 768);
+        const b2Vec2 before = ScreenToWorld(c.x, c.y);
+        for (int i = 0; i < c.turns; ++i) MouseWheel(0, c.direction, c.x, c.y);
+        const b2Vec2 after = ScreenToWorld(c.x, c.y);
+        const float tolerance = 1e-4f * (1.0f + before.Length());
+        EXPECT_NEAR(after.x, before.x, tolerance) << c.x << "," << c.y;
+        EXPECT_NEAR(after.y, before.y, tolerance) << c.x << "," << c.y;
+        EXPECT_NE(ShellViewZoom(), 1.0f);
+        // The projection follows: the same point maps to the same pixel.
+        GLdouble model[16], projection[16], wx, wy, wz;
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluProject(before.x, before.y, 0.0, model, projection, viewport, &wx, &wy, &wz);
+        EXPECT_NEAR(wx, c.x, 0.01);
+        EXPECT_NEAR(768.0 - wy, c.y, 0.01);
+    }
 }
 
 TEST_F(InputTest, WheelUpThenDownReturnsToTheStartingZoom) {

@@ -434,7 +434,7 @@ def world_view(image):
     return [image.row(y, 0, VIEW_WIDTH) for y in range(40, HEIGHT)]
 
 
-def check_zoom_keys_stop_at_limits_and_wheel_does_not():
+def check_zoom_keys_and_wheel_stop_at_limits():
     app = App()
     centre = (VIEW_WIDTH // 2, HEIGHT // 2)
     try:
@@ -449,7 +449,7 @@ def check_zoom_keys_stop_at_limits_and_wheel_does_not():
         app.key("z", "z")
         expect(world_view(app.shot()) == at_limit, "z zoomed out past 20")
         app.wheel(*centre, up=False)
-        expect(world_view(app.shot()) != at_limit, "the wheel stopped at the z limit")
+        expect(world_view(app.shot()) == at_limit, "the wheel zoomed out past 20")
 
         # In to 0.02 around a point with something drawn close by.
         app.key("Home")
@@ -463,7 +463,10 @@ def check_zoom_keys_stop_at_limits_and_wheel_does_not():
         app.key("x", "x")
         expect(world_view(app.shot()) == at_limit, "x zoomed in past 0.02")
         app.wheel(*centre, up=True)
-        expect(world_view(app.shot()) != at_limit, "the wheel stopped at the x limit")
+        expect(world_view(app.shot()) == at_limit, "the wheel zoomed in past 0.02")
+        # Back out with the wheel: the picture changes again.
+        app.wheel(*centre, up=False)
+        expect(world_view(app.shot()) != at_limit, "the wheel did not zoom out")
         app.finish()
     finally:
         app.kill()
@@ -533,7 +536,7 @@ def check_left_drag_moves_a_body():
         expect(bodies_line(held) != bodies_line(before), "joint count did not change")
         expect(bodies_line(after) == bodies_line(before), "joint count did not go back")
         # Running: the body follows the cursor.
-        if scene.WORLD_IS_DEBUG_DRAWN:
+        if scene.DRAGGED_BODY_SHOWS_ABOVE_THE_SCENE:
             app.key("p")
             moved = app.drag(1, grab, target, hold=app.shot)
             region = (target[0] - 30, target[0] + 30, target[1] - 30, target[1] + 30)
@@ -561,17 +564,14 @@ def check_shift_left_drag_launches_a_bomb():
         expect(after.count(AIM_BLUE, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
                "aim still drawn after release")
         expect(body_count(after) != body_count(before), "no body was added")
-        if scene.WORLD_IS_DEBUG_DRAWN:
-            # Paused: the new bomb sits where the aim began, nothing was there before.
+        if scene.BOMBS_ARE_DRAWN:
+            # Paused: the new bomb sits where the aim began, where nothing was drawn before.
             region = (start[0] - 12, start[0] + 12, start[1] - 12, start[1] + 12)
-            expect(before.count((0, 0, 0), *region, tolerance=0) == 24 * 24, "start not empty")
-            expect(after.count((0, 0, 0), *region, tolerance=0) < 24 * 24 - 50,
-                   "no bomb at the start point")
+            expect(not after.same_region(before, *region), "no bomb at the start point")
             # Running, it flies off up and to the left (away from the release point).
             app.key("p")
             time.sleep(0.3)
-            expect(app.shot().count((0, 0, 0), *region, tolerance=0) == 24 * 24,
-                   "the bomb did not fly off")
+            expect(app.shot().same_region(before, *region), "the bomb did not fly off")
         app.finish()
     finally:
         app.kill()
@@ -589,15 +589,13 @@ def check_space_launches_a_random_bomb():
         app.key("space")
         second = app.shot()
         expect(body_count(second) == body_count(first), "the first bomb was not replaced")
-        if scene.WORLD_IS_DEBUG_DRAWN:
-            # Random bombs start at height 30, x within -15 ... 15.
+        if scene.BOMBS_ARE_DRAWN:
+            # Random bombs start at height 30, x within -15 ... 15; paused, nothing else moves.
             left, y = world_to_pixel((-15.5, 30.0))
             right, _ = world_to_pixel((15.5, 30.0))
             region = (left, right, y - 12, y + 12)
-            expect(before.count((0, 0, 0), *region, tolerance=0) ==
-                   (right - left) * 24, "the bombs' row is not empty at start")
-            expect(first.count((0, 0, 0), *region, tolerance=0) < (right - left) * 24 - 50,
-                   "no bomb on its row")
+            expect(not first.same_region(before, *region), "no bomb on its row")
+            expect(not second.same_region(first, *region), "the second bomb is not drawn")
         app.finish()
     finally:
         app.kill()

@@ -3,21 +3,24 @@
 Everything here depends on the running test; the checks in e2e.py that do not use these values
 hold for any test. When the table's test changes, adapt this file only.
 
-The table's test is the Skyrig demo: it reads "skyrig.json" and its pictures from assets/, its
-world is not debug-drawn, and its pictures are drawn after the framework's overlay. Above the
-arena's ceiling (world y > 39 at the start-up view) nothing is drawn, so the overlay's text lines
-and markers show there in their own colours.
+The table's test is the Skyrig demo: it reads "skyrig.json" and its pictures from assets/ and
+is seen through its pictures; outlines of shapes and joints start switched off, and a body
+without a picture (a bomb) is drawn as a solid shape. The framework's markers and the overlay's
+text are drawn over the pictures. Above the arena's ceiling (world y > 39 at the start-up view)
+nothing is drawn, so the overlay's text lines and markers show there in their own colours.
 """
 
 # Folder the program starts in (relative to the source tree), or None for an empty temporary
 # folder. A test that reads files at start-up needs the folder that holds them.
 WORKING_DIR = "assets"
 
-# Whether the test's world is debug-drawn, so that bodies show on screen. When False, the checks
-# that look at bodies themselves (a dragged body moving, a bomb showing up) are skipped and the
-# checks rely on what the framework draws for every test: the mouse joint's green points, the
-# bomb aim's blue point and the statistics lines.
-WORLD_IS_DEBUG_DRAWN = False
+# Whether a bomb shows on screen where it is launched. When False, the bomb checks rely on what
+# the framework draws for every test: the bomb aim's blue point and the statistics lines.
+BOMBS_ARE_DRAWN = True
+
+# Whether the body at GRAB_POINT can be dragged up into the empty band above the scene, where the
+# check sees it arrive. The demo's iron ball hangs on a chain from the ceiling and cannot.
+DRAGGED_BODY_SHOWS_ABOVE_THE_SCENE = False
 
 # A world point on a dynamic body at start-up, where a left press grabs the body: the iron ball
 # hanging from the ceiling at (15.5, 29). Dragged 150 pixels right and 200 up, the mouse joint's

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "SettingsFields.h"
+
 namespace {
 
 bool ParseInt(const std::string& text, int* value) {
@@ -84,6 +86,11 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             }
         } else if (option == "--keys") {
             if (!ParseKeyList(value, &options->keys, error)) return false;
+        } else if (option == "--set") {
+            // Checked against a scratch record now, so a bad name is a command-line error.
+            Settings scratch;
+            if (!SetSettingFromAssignment(&scratch, value, error)) return false;
+            options->settings.push_back(value);
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {

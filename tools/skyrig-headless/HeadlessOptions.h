@@ -1,7 +1,8 @@
 #pragma once
 
 // Command line of skyrig-headless:
-//   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--csv FILE] [--png FILE]
+//   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
+//                   [--csv FILE] [--png FILE]
 
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct HeadlessOptions {
     int steps = 600;
     float hz = 60.0f;
     std::vector<KeyPress> keys;
+    // NAME=VALUE assignments to the shared settings, applied in order before the first frame.
+    std::vector<std::string> settings;
     std::string csvPath;  // empty: no CSV
     std::string pngPath;  // empty: no picture
 };

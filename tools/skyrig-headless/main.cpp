@@ -12,6 +12,7 @@
 
 #include "HeadlessOptions.h"
 #include "PngWriter.h"
+#include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "SkyrigState.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: %s\n", error.c_str());
         fprintf(stderr,
                 "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-                "[--csv FILE] [--png FILE]\n");
+                "[--set NAME=VALUE]... [--csv FILE] [--png FILE]\n");
         return 2;
     }
     // Output paths are taken relative to where the driver was started, not to DIR.
@@ -110,6 +111,15 @@ int main(int argc, char** argv) {
     ShellSetModifiersSource([] { return 0; });
     ShellStart(&glutArgc, glutArgv);
     ShellSettingsHz() = options.hz;
+    // After the demo chose its own start-up switches, so that these win.
+    for (const std::string& assignment : options.settings) {
+        std::string settingError;
+        if (!SetSettingFromAssignment(&ShellSettings(), assignment, &settingError)) {
+            fprintf(stderr, "skyrig-headless: %s\n", settingError.c_str());
+            ShellShutdown();
+            return 2;
+        }
+    }
     // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
     // or exposed) must not run extra ones.
     glutDisplayFunc([] {});
