@@ -20,8 +20,12 @@ build: setup
 run: build
 	scripts/run.sh $(RELEASE_DIR)
 
+# The Release headless driver is built too: some checks must hold in the build users run.
 test: setup
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) --target skyrig-headless -j$(JOBS)
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON \
+	  -DSKYRIG_RELEASE_BIN_DIR=$(CURDIR)/$(RELEASE_DIR)/bin
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS) -LE long
 

@@ -403,15 +403,32 @@ void StepThroughAllModes(SkyrigPlatform& demo) {
 }
 
 TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
-    for (const char* contents : {static_cast<const char*>(nullptr), "{ not json", "[1, 2]"}) {
+    struct Case {
+        const char* contents;  // null: no file
+        const char* reason;    // part of the reader's message
+    };
+    const Case cases[] = {{nullptr, "Could not open file 'skyrig.json'"},
+                          {"{ not json", "Failed to parse 'skyrig.json'"},
+                          {"[1, 2]", "Invalid scene 'skyrig.json'"}};
+    for (const Case& c : cases) {
+        const char* contents = c.contents;
         TempDir dir;
         if (contents) std::ofstream(dir.path() + "/skyrig.json") << contents;
         InDirectory in(dir.path());
         ASSERT_TRUE(in.ok());
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         auto demo = std::make_unique<SkyrigPlatform>();
+        const std::string err = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out, "Could not load JSON file.\n") << (contents ? contents : "missing");
+        // The reader's own message goes to stderr and, under the first line, to the overlay.
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        const std::vector<std::string>& report = demo->LoadReport();
+        ASSERT_GE(report.size(), 2u);
+        EXPECT_EQ(report[0], "Could not load JSON file.");
+        EXPECT_NE(report[1].find(c.reason), std::string::npos) << report[1];
+        for (const std::string& line : report) EXPECT_LE(line.size(), 96u) << line;
         EXPECT_FALSE(demo->SceneLoaded());
         EXPECT_EQ(demo->m_world->GetBodyCount(), 1);  // the base world's ground body
         EXPECT_EQ(demo->m_world->GetGravity().y, -10.0f);

@@ -7,14 +7,15 @@ Usage: e2e_demo.py <check>    (pictures | smoke | mode_key)
 """
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["SKYRIG_SOURCE_DIR"], "tests", "e2e"))
 import e2e  # noqa: E402  (the shared driver: App, screenshots, expect)
 from e2e import App, expect, world_to_pixel, VIEW_WIDTH  # noqa: E402
 
 
-def check_pictures():
-    app = App()
+def check_pictures(app=None):
+    app = app or App()
     try:
         app.key("p")
         image = app.shot()
@@ -93,7 +94,29 @@ def check_mode_key():
         app.kill()
 
 
-CHECKS = {"pictures": check_pictures, "smoke": check_smoke, "mode_key": check_mode_key}
+def check_outside_assets():
+    """Started from a folder without the scene, the program finds the project's own."""
+    with tempfile.TemporaryDirectory() as folder:
+        check_pictures(App(cwd=folder))
+
+
+def check_dir_option():
+    """--dir chooses the folder: one without a scene says so in the window and runs on."""
+    with tempfile.TemporaryDirectory() as folder:
+        app = App(cwd=os.environ["SKYRIG_SOURCE_DIR"], args=["--dir", folder])
+        try:
+            image = app.shot()
+            lines = e2e.text_bands(image, 20, 120)
+            # Under the title: the mode line, "Could not load JSON file." and the message.
+            expect(len(lines) >= 3, "the failure is not in the window (%d lines)" % len(lines))
+            expect(app.proc.poll() is None, "the program ended")
+            app.finish()
+        finally:
+            app.kill()
+
+
+CHECKS = {"pictures": check_pictures, "smoke": check_smoke, "mode_key": check_mode_key,
+          "outside_assets": check_outside_assets, "dir_option": check_dir_option}
 
 
 def main():

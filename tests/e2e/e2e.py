@@ -138,15 +138,16 @@ def best_shift(before, after, dxs, dys, x0=0, x1=VIEW_WIDTH, y0=200, y1=HEIGHT):
 class App:
     """One run of bin/skyrig."""
 
-    def __init__(self):
+    def __init__(self, cwd=None, args=()):
+        """Starts the program in `cwd` (default: the scene's working folder) with `args`."""
         binary = os.path.join(os.environ["SKYRIG_BIN_DIR"], "skyrig")
-        if scene.WORKING_DIR is None:
+        if cwd is None and scene.WORKING_DIR is None:
             self._tmp = tempfile.TemporaryDirectory()
             cwd = self._tmp.name
-        else:
+        elif cwd is None:
             cwd = os.path.join(os.environ["SKYRIG_SOURCE_DIR"], scene.WORKING_DIR)
         self.cwd = cwd
-        self.proc = subprocess.Popen([binary], cwd=cwd)
+        self.proc = subprocess.Popen([binary, *args], cwd=cwd)
         self.window = None
         deadline = time.time() + 30
         while time.time() < deadline and self.window is None:

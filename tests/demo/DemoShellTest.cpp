@@ -1,0 +1,443 @@
+// The demo in the real shell, frames run as the headless driver runs them, pictures read back
+// from the window: what each Draw switch adds, bombs, the overlay over the pictures, restarts
+// that give the same picture as a fresh start, load failures on screen and the switches the demo
+// starts with.
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Shell.h"
+#include "SkyrigPlatform.h"
+#include "SkyrigState.h"
+#include "TestEntries.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr int k_width = 1024;
+constexpr int k_height = 768;
+constexpr int k_viewWidth = k_width - k_panelWidth;
+
+struct Rgb {
+    int r, g, b;
+};
+
+const Rgb k_textPink{230, 153, 153};
+
+int g_modifiers = 0;
+
+const TestEntry k_table[] = {
+    {"Skyrig platform", SkyrigPlatform::Create},
+    {"Skyrig platform, second row", SkyrigPlatform::Create},
+    {nullptr, nullptr},
+};
+
+std::string AssetsDir() {
+    return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+}
+
+// Switches as the shell held them right after start-up.
+Settings g_startSettings;
+
+class DemoShell : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SkyrigPlatform::SetFolder(AssetsDir());
+        ShellSetTestTable(k_table);
+        ShellSetModifiersSource([] { return g_modifiers; });
+        int argc = 1;
+        static char name[] = "demo-shell-test";
+        static char* argv[] = {name, nullptr};
+        ShellStart(&argc, argv);
+        g_startSettings = ShellSettings();
+        // Frames are run by the tests only.
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    }
+    void TearDown() override {
+        ShellShutdown();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_do_leak_check();
+#endif
+    }
+};
+
+::testing::Environment* const g_demoShell = ::testing::AddGlobalTestEnvironment(new DemoShell);
+
+using Frame = std::vector<unsigned char>;  // RGB, rows from the top
+
+void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        glutMainLoopEvent();
+        SimulationLoop();
+    }
+}
+
+Frame ReadFrame() {
+    Frame raw(size_t(k_width) * k_height * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, k_width, k_height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    Frame topDown(raw.size());
+    const size_t row = size_t(k_width) * 3;
+    for (int y = 0; y < k_height; ++y)
+        std::copy(raw.begin() + (k_height - 1 - y) * row, raw.begin() + (k_height - y) * row,
+                  topDown.begin() + y * row);
+    return topDown;
+}
+
+Rgb At(const Frame& f, int x, int y) {
+    const unsigned char* p = &f[(size_t(y) * k_width + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+// Pixels of the world area that differ between two frames, and how many of those show `colour`
+// in `after`.
+struct Difference {
+    int changed = 0;
+    int inColour = 0;
+};
+
+Difference Compare(const Frame& before, const Frame& after, const std::vector<Rgb>& colours) {
+    Difference d;
+    for (int y = 0; y < k_height; ++y)
+        for (int x = 0; x < k_viewWidth; ++x) {
+            const Rgb a = At(after, x, y);
+            if (Near(At(before, x, y), a, 0)) continue;
+            ++d.changed;
+            for (const Rgb& c : colours)
+                if (Near(a, c, 3)) {
+                    ++d.inColour;
+                    break;
+                }
+        }
+    return d;
+}
+
+// Window pixel of a world point at the start-up view (centre (0, 20), zoom 1).
+void WorldToPixel(const b2Vec2& p, int* x, int* y) {
+    const float halfHeight = 25.0f;
+    const float halfWidth = halfHeight * float(k_viewWidth) / float(k_height);
+    *x = int((p.x + halfWidth) / (2.0f * halfWidth) * k_viewWidth);
+    *y = int((1.0f - (p.y - 20.0f + halfHeight) / (2.0f * halfHeight)) * k_height);
+}
+
+class DemoShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SkyrigPlatform::SetFolder(AssetsDir());
+        g_modifiers = 0;
+        targetType = 0;
+        ShellSetViewZoom(1.0f);
+        ShellSettings() = Settings();
+        ShellSettings().drawShapes = 0;
+        ShellSettings().drawJoints = 0;
+        Resize(k_width, k_height);
+    }
+    void TearDown() override {
+        SkyrigPlatform::SetFolder(AssetsDir());
+        ShellSettings() = Settings();
+    }
+
+    // A fresh demo with the smoke's random numbers started alike, run for `frames` frames.
+    static Frame FreshRun(const Settings& settings, int frames, bool bombTheCrates = false) {
+        ShellSettings() = settings;
+        Restart(0);
+        srand(1);
+        if (bombTheCrates) {
+            RunFrames(frames - k_bombFrames);
+            Demo()->LaunchBomb(b2Vec2(-17.0f, 6.0f), b2Vec2(25.0f, -60.0f));
+            RunFrames(k_bombFrames);
+        } else {
+            RunFrames(frames);
+        }
+        return ReadFrame();
+    }
+    static constexpr int k_bombFrames = 4;
+
+    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(ShellTest()); }
+};
+
+}  // namespace
+
+TEST_F(DemoShellTest, ChosenDemoSwitchesShapesAndJointsOffAndARestartKeepsTheUsersChoice) {
+    EXPECT_EQ(g_startSettings.drawShapes, 0);
+    EXPECT_EQ(g_startSettings.drawJoints, 0);
+    EXPECT_EQ(g_startSettings.velocityIterations, 8);  // the rest as the shell's defaults
+
+    ShellSettings().drawShapes = 1;
+    ShellSettings().drawJoints = 1;
+    Keyboard('r', 0, 0);
+    KeyboardUp('r', 0, 0);
+    RunFrames(1);
+    EXPECT_EQ(ShellSettings().drawShapes, 1);
+    EXPECT_EQ(ShellSettings().drawJoints, 1);
+
+    // Chosen again from the list: off again.
+    Keyboard(']', 0, 0);
+    KeyboardUp(']', 0, 0);
+    RunFrames(1);
+    EXPECT_EQ(ShellTestIndex(), 1);
+    EXPECT_EQ(ShellSettings().drawShapes, 0);
+    EXPECT_EQ(ShellSettings().drawJoints, 0);
+    Keyboard('[', 0, 0);
+    KeyboardUp('[', 0, 0);
+    RunFrames(1);
+    EXPECT_EQ(ShellTestIndex(), 0);
+}
+
+struct SwitchCase {
+    const char* name;
+    int Settings::*field;
+    int Settings::*alsoOn;  // a switch the picture needs as well (on in both pictures), or null
+    std::vector<Rgb> colours;
+    int frames;
+    // Resting contacts push too gently for a visible impulse line: a bomb thrown into the crate
+    // pyramid a few frames before the picture makes them large.
+    bool bombTheCrates = false;
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DrawSwitch : public DemoShellTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(DrawSwitch, TurnedOnAddsItsDrawingOverThePictures) {
+    const SwitchCase& c = GetParam();
+    Settings off;
+    off.drawShapes = 0;
+    off.drawJoints = 0;
+    if (c.alsoOn) off.*c.alsoOn = 1;
+    Settings on = off;
+    on.*c.field = 1;
+
+    const Frame without = FreshRun(off, c.frames, c.bombTheCrates);
+    const Frame with = FreshRun(on, c.frames, c.bombTheCrates);
+    const Difference d = Compare(without, with, c.colours);
+    EXPECT_GT(d.changed, 20) << c.name;
+    EXPECT_GT(d.inColour, 10) << c.name << ": the change is not in the switch's colours";
+    // The same switch off again gives the first picture back.
+    EXPECT_EQ(FreshRun(off, c.frames, c.bombTheCrates), without) << c.name;
+}
+
+const Rgb k_awake{230, 179, 179}, k_asleep{153, 153, 153}, k_static{128, 230, 128};
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DrawSwitch,
+    ::testing::Values(
+        SwitchCase{"Shapes", &Settings::drawShapes, nullptr, {k_awake, k_asleep, k_static}, 30},
+        SwitchCase{"Joints", &Settings::drawJoints, nullptr, {{128, 204, 204}}, 30},
+        SwitchCase{"AABBs", &Settings::drawAABBs, nullptr, {{230, 77, 230}}, 30},
+        SwitchCase{"ContactPoints",
+                   &Settings::drawContactPoints,
+                   nullptr,
+                   {{77, 77, 242}, {77, 242, 77}},
+                   30},
+        SwitchCase{"ContactNormals",
+                   &Settings::drawContactNormals,
+                   &Settings::drawContactPoints,
+                   {{230, 230, 230}},
+                   30},
+        SwitchCase{"ContactImpulses",
+                   &Settings::drawContactImpulse,
+                   &Settings::drawContactPoints,
+                   {{230, 230, 77}},
+                   30,
+                   true},
+        SwitchCase{"FrictionImpulses",
+                   &Settings::drawFrictionImpulse,
+                   &Settings::drawContactPoints,
+                   {{230, 230, 77}},
+                   30,
+                   true},
+        SwitchCase{"CenterOfMasses", &Settings::drawCOMs, nullptr, {{255, 0, 0}, {0, 255, 0}}, 30},
+        SwitchCase{"Statistics", &Settings::drawStats, nullptr, {k_textPink}, 30},
+        SwitchCase{"Profile", &Settings::drawProfile, nullptr, {k_textPink}, 30}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+
+TEST_F(DemoShellTest, EverySwitchOffShowsThePicturesOnly) {
+    Settings off;
+    off.drawShapes = 0;
+    off.drawJoints = 0;
+    const Frame all = FreshRun(off, 40);
+
+    // The same run with the debug renderer taken off the world: nothing but the pictures, the
+    // smoke and the text.
+    ShellSettings() = off;
+    Restart(0);
+    srand(1);
+    Demo()->m_world->SetDebugDraw(nullptr);
+    RunFrames(40);
+    EXPECT_EQ(ReadFrame(), all);
+}
+
+TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
+    Settings paused;
+    paused.drawShapes = 0;
+    paused.drawJoints = 0;
+    paused.pause = 1;
+    const Frame before = FreshRun(paused, 3);
+    // Into the open sky left of the platform, away from every picture but the backgrounds.
+    Demo()->LaunchBomb(b2Vec2(-12.0f, 30.0f), b2Vec2(0.0f, 0.0f));
+    RunFrames(1);
+    const Frame launched = ReadFrame();
+    int x = 0, y = 0;
+    WorldToPixel(Demo()->m_bomb->GetPosition(), &x, &y);
+    int outline = 0;
+    for (int py = y - 8; py <= y + 8; ++py)
+        for (int px = x - 8; px <= x + 8; ++px) {
+            if (Near(At(launched, px, py), k_awake, 3)) ++outline;
+            EXPECT_TRUE(std::abs(px - x) <= 7 || std::abs(py - y) <= 7 ||
+                        Near(At(launched, px, py), At(before, px, py), 0))
+                << "changed far from the bomb at " << px << "," << py;
+        }
+    EXPECT_GT(outline, 8) << "no bomb outline at " << x << "," << y;
+
+    // Running, it falls; it is drawn where it is.
+    ShellSettings().pause = 0;
+    RunFrames(40);
+    const Frame running = ReadFrame();
+    const b2Vec2 p = Demo()->m_bomb->GetPosition();
+    EXPECT_LT(p.y, 29.0f);
+    WorldToPixel(p, &x, &y);
+    outline = 0;
+    for (int py = y - 8; py <= y + 8; ++py)
+        for (int px = x - 8; px <= x + 8; ++px)
+            if (Near(At(running, px, py), k_awake, 3)) ++outline;
+    EXPECT_GT(outline, 8) << "no bomb outline at " << x << "," << y << " while running";
+}
+
+TEST_F(DemoShellTest, OverlayLinesReadOverTheTruss) {
+    Settings text;
+    text.drawShapes = 0;
+    text.drawJoints = 0;
+    const Frame plain = FreshRun(text, 30);
+    text.drawStats = 1;
+    text.drawProfile = 1;
+    const Frame lines = FreshRun(text, 30);
+
+    // The truss's left column and its top beam are light grey where the lines 6 to 11 run.
+    int trussPixels = 0, textPixels = 0, brightUnderText = 0;
+    for (int line = 5; line < 11; ++line) {
+        const int baseline = 30 + 15 * line;
+        for (int y = baseline - 11; y <= baseline + 2; ++y)
+            for (int x = 70; x < 110; ++x) {
+                const Rgb p = At(plain, x, y);
+                if (std::min({p.r, p.g, p.b}) > 110) ++trussPixels;
+                const Rgb q = At(lines, x, y);
+                if (Near(q, k_textPink, 2))
+                    ++textPixels;
+                else if (std::max({q.r, q.g, q.b}) > 110)
+                    ++brightUnderText;
+            }
+    }
+    ASSERT_GT(trussPixels, 40) << "the truss is not where the lines run";
+    EXPECT_GT(textPixels, 40);
+    // Around the glyphs only the dark backing: nothing of the truss is left bright enough to
+    // be mistaken for text.
+    EXPECT_EQ(brightUnderText, 0);
+}
+
+TEST_F(DemoShellTest, RestartsGiveThePictureOfAFreshStart) {
+    Settings settings;
+    settings.drawShapes = 0;
+    settings.drawJoints = 0;
+    const Frame fresh = FreshRun(settings, 60);
+
+    for (int restarts : {1, 5}) {
+        ShellSettings() = settings;
+        Restart(0);
+        for (int i = 0; i < restarts; ++i) {
+            RunFrames(7 + 3 * i);
+            Keyboard('r', 0, 0);
+            KeyboardUp('r', 0, 0);
+        }
+        srand(1);
+        RunFrames(60);
+        EXPECT_EQ(ReadFrame(), fresh) << restarts << " restarts";
+    }
+}
+
+TEST_F(DemoShellTest, AMissingOrBrokenSceneSaysWhyInTheWindow) {
+    char pattern[] = "/tmp/skyrig-demo-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    for (const char* contents : {static_cast<const char*>(nullptr), "{\n  \"body\": [ 1, }"}) {
+        if (contents) std::ofstream(dir + "/skyrig.json") << contents;
+        SkyrigPlatform::SetFolder(dir);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const Frame frame = FreshRun(ShellSettings(), 2);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        const std::vector<std::string>& report = Demo()->LoadReport();
+        ASSERT_GE(report.size(), 2u);
+        EXPECT_NE(err.find(dir + "/skyrig.json"), std::string::npos) << err;
+        EXPECT_NE(report[1].find(dir + "/skyrig.json"), std::string::npos) << report[1];
+        // Title, mode line, then the report: a band of text for each line.
+        int bands = 0;
+        bool inBand = false;
+        for (int y = 0; y < 200; ++y) {
+            bool pink = false;
+            for (int x = 0; x < 600 && !pink; ++x) pink = Near(At(frame, x, y), k_textPink, 2);
+            if (pink && !inBand) ++bands;
+            inBand = pink;
+        }
+        EXPECT_EQ(bands, 2 + static_cast<int>(report.size())) << (contents ? contents : "none");
+    }
+    unlink((dir + "/skyrig.json").c_str());
+    rmdir(dir.c_str());
+}
+
+TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
+    char pattern[] = "/tmp/skyrig-demo-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    // Two fixtures the physics library could not build: each skipped with a warning.
+    std::ofstream(dir + "/skyrig.json") << R"({"body": [{"type": 2, "fixture": [
+        {"polygon": {"vertices": {"x": [0, 1], "y": [0, 1]}}},
+        {"polygon": {"vertices": {"x": [0, 1, 2], "y": [0, 1, 2]}}}]}]})";
+    SkyrigPlatform::SetFolder(dir);
+    testing::internal::CaptureStderr();
+    Restart(0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(Demo()->SceneLoaded());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find("body 0 fixture 0: polygon has 2 vertices"), std::string::npos) << err;
+    ASSERT_EQ(Demo()->LoadReport().size(), 1u);
+    EXPECT_EQ(Demo()->LoadReport()[0], "2 warnings while reading skyrig.json (listed on stderr)");
+    unlink((dir + "/skyrig.json").c_str());
+    rmdir(dir.c_str());
+}
+
+TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
+    targetType = 2;
+    Restart(0);
+    RunFrames(3);
+    g_modifiers = GLUT_ACTIVE_CTRL;
+    KeyboardSpecial(GLUT_KEY_LEFT, 0, 0);  // every body moves 2 units left
+    KeyboardSpecial(GLUT_KEY_UP, 0, 0);    // and 2 up
+    g_modifiers = 0;
+    RunFrames(100);
+    const b2Vec2 centre(-2.0f, 22.0f);
+    const b2Vec2 target = Demo()->m_dynamicTargetBody->GetPosition();
+    EXPECT_NEAR(b2Distance(target, centre), 5.0f, 1e-3f);
+    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));  // the view stays
+    targetType = 0;
+}
