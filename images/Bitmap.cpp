@@ -46,7 +46,8 @@ bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
         return false;
     }
     infoHeader = BitmapInfoHeader::read(file);
-    if (Width() > kMaxDimension || Height() > kMaxDimension) {
+    if (file.size < BitmapInfoHeader::requiredFileSize(infoHeader.InfoHeaderSize) ||
+        Width() > kMaxDimension || Height() > kMaxDimension) {
         clear();
         return false;
     }

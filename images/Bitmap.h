@@ -25,8 +25,9 @@ public:
     CBitmap& operator=(const CBitmap&) = delete;
 
     // Reads the whole file and decodes it. False when the file cannot be read (the object is then
-    // unchanged), or when it is not a bitmap or is too large (the object is then empty). Anything
-    // else decodes as far as the file reaches; pixels the file does not supply are (0, 0, 0, 0).
+    // unchanged), or when it is not a bitmap (no signature, or it ends inside its headers) or is
+    // too large (the object is then empty). Anything else decodes as far as the file reaches;
+    // pixels the file does not supply are (0, 0, 0, 0).
     bool Load(const char* path);
     // The same from a file already in memory; the object keeps no pointer into it.
     bool LoadFromMemory(const unsigned char* data, std::size_t size);

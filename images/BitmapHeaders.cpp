@@ -1,5 +1,7 @@
 #include "BitmapHeaders.h"
 
+#include <algorithm>
+
 namespace bitmap_detail {
 
 std::uint16_t ByteSpan::le16(std::uint64_t offset) const {
@@ -53,4 +55,8 @@ BitmapInfoHeader BitmapInfoHeader::read(const ByteSpan& file) {
     h.GammaGreen = file.le32(at + 100);
     h.GammaBlue = file.le32(at + 104);
     return h;
+}
+
+std::uint64_t BitmapInfoHeader::requiredFileSize(std::uint32_t declaredSize) {
+    return std::uint64_t{BitmapFileHeader::kSize} + std::max<std::uint32_t>(4, declaredSize);
 }

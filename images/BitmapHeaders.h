@@ -62,6 +62,10 @@ struct BitmapInfoHeader {
     static constexpr unsigned kSizeWithAlphaMask = 56;
     static BitmapInfoHeader read(const bitmap_detail::ByteSpan& file);
 
+    // The least a file must hold to be a bitmap: the file header and the whole info header it
+    // declares (at least the four bytes of the declared size itself).
+    static std::uint64_t requiredFileSize(std::uint32_t declaredSize);
+
     // Alpha mask the header really declares: 0 when the declared header is too short for one.
     std::uint32_t declaredAlphaMask() const {
         return InfoHeaderSize >= kSizeWithAlphaMask ? AlphaMask : 0;

@@ -39,8 +39,9 @@ public:
     // ---- Writing. Uses the registry's names and writes the images it knows.
     Json::Value writeToValue(b2World* world);
     std::string writeToString(b2World* world);
-    // Writes through a temporary file beside the target and renames it over the target only
-    // when everything was written; the old file is left untouched on any failure.
+    // Writes the text with ReplaceFileContents (fileio/FileReplace.h): a regular file is
+    // replaced only once the new one is whole. On failure prints "Could not open file ..." or
+    // "Could not write file ..." with the reason on stdout.
     bool writeToFile(b2World* world, const char* filename);
 
     Json::Value b2j(b2World* world);

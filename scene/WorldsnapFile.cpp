@@ -1,15 +1,11 @@
-// Scene text and files: parsing, reporting, and replacing a file only once the new one is whole.
-#include <fcntl.h>
+// Scene text and files: parsing and reporting; files are written through ReplaceFileContents.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "FileReplace.h"
 #include "Worldsnap.h"
 
 namespace {
@@ -37,39 +33,6 @@ bool readWholeFile(const char* filename, std::string& text) {
     if (in.bad()) return false;
     text = buffer.str();
     return true;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// The file a write really replaces: a symbolic link is followed so that it stays a link.
-std::string replacedPath(const char* filename) {
-    struct stat st;
-    if (lstat(filename, &st) == 0 && S_ISLNK(st.st_mode)) {
-        char resolved[PATH_MAX];
-        if (realpath(filename, resolved)) return resolved;
-    }
-    return filename;
-}
-
-mode_t newFileMode(const std::string& target) {
-    struct stat st;
-    if (stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -110,23 +73,14 @@ bool Worldsnap::writeToFile(b2World* world, const char* filename) {
     std::ostringstream out;
     Json::StyledStreamWriter writer("   ");
     writer.write(out, b2j(world));
-    const std::string text = out.str();
 
-    const std::string target = replacedPath(filename);
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
-        std::cout << "Could not open file " << filename << " for writing\n" << std::flush;
-        return false;
-    }
-    bool ok = fchmod(fd, newFileMode(target)) == 0;
-    ok = ok && writeAll(fd, text);
-    ok = ok && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        std::cout << "Could not write file " << filename << "\n" << std::flush;
-    }
-    return ok;
+    std::string error;
+    FileReplaceStep step;
+    if (ReplaceFileContents(filename, out.str(), &error, &step)) return true;
+    if (step == FileReplaceStep::kOpen)
+        std::cout << "Could not open file " << filename << " for writing (" << error << ")\n";
+    else
+        std::cout << "Could not write file " << filename << " (" << error << ")\n";
+    std::cout << std::flush;
+    return false;
 }

@@ -272,13 +272,6 @@ std::vector<LoadCase> loadCases() {
              return f;
          }(),
          true, 2, 2, {{3, 2, 1, 255}, kOpaqueBlack, kOpaqueBlack, kOpaqueBlack}},
-        {"FileEndsInsideInfoHeader",
-         [] {
-             Bytes f = BmpBuilder(2, 2, 24).data(Bytes(16, 9)).bytes();
-             f.resize(30);
-             return f;
-         }(),
-         true, 2, 2, repeat(4, kEmpty)},
         {"WidthAtLimitLoads", BmpBuilder(16384, 1, 24).bytes(), true, 16384, 1,
          repeat(16384, kEmpty)},
         {"WidthOverLimitRefused", BmpBuilder(16385, 1, 24).data(Bytes(64, 1)).bytes(), false, 0, 0,
@@ -314,6 +307,31 @@ TEST_P(BitmapLoadTable, DecodesAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BitmapLoadTable, ::testing::ValuesIn(loadCases()),
                          [](const auto& info) { return info.param.name; });
+
+// A file that ends before its file header and the info header it declares are complete is not
+// a bitmap, however many of the fields it does hold.
+TEST(BitmapLoad, FileEndingInsideItsHeadersRefused) {
+    const Bytes v3 = BmpBuilder(2, 2, 24).data(Bytes(16, 9)).bytes();  // 40-byte header
+    const Bytes v4 = BmpBuilder(1, 1, 32).headerSize(108).data({1, 2, 3, 4}).bytes();
+    struct Cut {
+        const Bytes* file;
+        std::size_t length;
+    };
+    const Cut cuts[] = {{&v3, 2},  {&v3, 10}, {&v3, 13}, {&v3, 14}, {&v3, 17},
+                        {&v3, 18}, {&v3, 30}, {&v3, 53}, {&v4, 54}, {&v4, 121}};
+    for (const Cut& cut : cuts) {
+        const Bytes file(cut.file->begin(), cut.file->begin() + cut.length);
+        CBitmap bitmap;
+        EXPECT_FALSE(bitmap.LoadFromMemory(file.data(), file.size())) << cut.length;
+        EXPECT_EQ(bitmap.Width(), 0u) << cut.length;
+        EXPECT_EQ(bitmap.Height(), 0u) << cut.length;
+    }
+    // Complete headers with no pixel data at all still load: the pixels are the file's to lack.
+    for (const Cut& whole : {Cut{&v3, 54}, Cut{&v4, 122}}) {
+        CBitmap bitmap;
+        EXPECT_TRUE(bitmap.LoadFromMemory(whole.file->data(), whole.length)) << whole.length;
+    }
+}
 
 TEST(BitmapLoad, TopDownTwinHasSameSizeAndRowsReversed) {
     const Bytes rowA = {1, 2, 3, 4, 5, 6, 0, 0}, rowB = {7, 8, 9, 10, 11, 12, 0, 0};
@@ -438,6 +456,15 @@ TEST_F(BitmapFiles, OversizeRefusedAndObjectEmptied) {
     out.fill(0xA5);
     bitmap.CopyPixels(out.data(), 0xFF, 0xFF00, 0xFF0000, 0xFF000000);
     EXPECT_EQ(out[0], 0xA5);  // nothing left to copy
+}
+
+TEST_F(BitmapFiles, TenByteFileRefusedAndObjectEmptied) {
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.Load(write("good.bmp", good).c_str()));
+    const Bytes head(good.begin(), good.begin() + 10);
+    EXPECT_FALSE(bitmap.Load(write("head.bmp", head).c_str()));
+    EXPECT_EQ(bitmap.Width(), 0u);
+    EXPECT_EQ(bitmap.Height(), 0u);
 }
 
 TEST_F(BitmapFiles, DirectoryRefused) {

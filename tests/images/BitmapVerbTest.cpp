@@ -75,10 +75,13 @@ TEST_F(BitmapVerb, RefusedFileExitsOneAndWritesNothing) {
         std::string input;
         std::string reason;
     };
+    const Bytes whole = BmpBuilder(1, 1, 24).data({1, 2, 3, 0}).bytes();
     const std::vector<Case> cases = {
         {(dir / "missing.bmp").string(), "No such file or directory"},
         {put("picture.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}), "not a BMP file"},
         {put("huge.bmp", BmpBuilder(16385, 1, 24).bytes()), "wider or taller than 16384"},
+        {put("short.bmp", Bytes(whole.begin(), whole.begin() + 10)), "ends inside its headers"},
+        {put("cut.bmp", Bytes(whole.begin(), whole.begin() + 40)), "ends inside its headers"},
     };
     const std::string out = (dir / "out.pam").string();
     for (const Case& c : cases) {
@@ -99,6 +102,7 @@ TEST_F(BitmapVerb, UnwritableOutputExitsOneAndLeavesNoFile) {
     const std::string in = put("in.bmp", BmpBuilder(1, 1, 24).data({1, 2, 3, 0}).bytes());
     EXPECT_EQ(run({in, (dir / "no_such_dir" / "out.pam").string()}), 1);
     EXPECT_NE(err.find("cannot write"), std::string::npos) << err;
+    EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"in.bmp"}));
 }
 

@@ -44,10 +44,12 @@ protected:
         return p;
     }
 
-    RunResult run(const std::string& args) {
+    // Runs the tool with stdout into a file in dir, or into stdoutTarget when given.
+    RunResult run(const std::string& args, const std::string& stdoutTarget = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd =
-            tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
+        const std::string cmd = tool.string() + " " + args + " >" +
+                                (stdoutTarget.empty() ? out.string() : stdoutTarget) + " 2>" +
+                                err.string();
         const int status = std::system(cmd.c_str());
         RunResult r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -137,6 +139,37 @@ TEST_F(WorldsnapTool, HelpDescribesEveryVerb) {
     for (const char* text : {"worldsnap check FILE", "worldsnap write FILE [--decimal]", "bitmap",
                              "bodies B fixtures F joints J images I", "Exit status"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+// Standard output on a full disk: every verb that prints says so on stderr and fails, whatever
+// the size of what it printed; a run that prints nothing there is not affected.
+TEST_F(WorldsnapTool, AFailedWriteOfStandardOutputIsReported) {
+    const std::string p = scene("s.json", kScene).string();
+    const std::string complaint =
+        "worldsnap: cannot write to standard output: No space left on device\n";
+    struct Case {
+        std::string args;
+        int code;
+        bool complains;
+    };
+    const Case cases[] = {
+        {"--help", 1, true},
+        {"check " + p, 1, true},
+        {"write " + p, 1, true},  // several kilobytes: fails while printing
+        {"write --decimal " + p, 1, true},
+        {"check " + (dir / "none.json").string(), 1, false},
+        {"frobnicate", 2, false},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(c.args, "/dev/full");
+        EXPECT_EQ(r.code, c.code) << c.args;
+        const bool complained = r.err.find(complaint) != std::string::npos;
+        EXPECT_EQ(complained, c.complains) << c.args << ": " << r.err;
+    }
+    // The check verb's warnings still come first, the complaint last.
+    const RunResult r = run("check " + p, "/dev/full");
+    EXPECT_EQ(r.err.size() - r.err.rfind(complaint), complaint.size()) << r.err;
+    EXPECT_NE(r.err.find("joint skipped"), std::string::npos) << r.err;
 }
 
 }  // namespace

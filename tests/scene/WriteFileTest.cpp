@@ -88,6 +88,7 @@ TEST_F(WriteFile, WritesThroughASymbolicLink) {
 struct FailCase {
     const char* name;
     const char* relativeTarget;  // under the test directory
+    const char* reason;          // the system's words for what went wrong
 };
 
 class WriteFileFailure : public WriteFile, public ::testing::WithParamInterface<FailCase> {};
@@ -100,7 +101,8 @@ TEST_P(WriteFileFailure, ReturnsFalseAndLeavesNothingBehind) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(snap.writeToFile(&world, target.c_str()));
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(target.string()), std::string::npos) << out;
+    EXPECT_EQ(out.rfind("Could not open file " + target.string() + " for writing (", 0), 0u) << out;
+    EXPECT_NE(out.find(GetParam().reason), std::string::npos) << out;
     EXPECT_TRUE(strays({"plain.txt", "sub"}).empty());
     EXPECT_EQ(slurp(dir / "plain.txt"), "a file, not a directory");
     EXPECT_EQ(slurp(dir / "sub" / "keep.json"), "precious");
@@ -110,9 +112,9 @@ TEST_P(WriteFileFailure, ReturnsFalseAndLeavesNothingBehind) {
 }
 
 const FailCase kFailures[] = {
-    {"missingDirectory", "no/such/dir/scene.json"},
-    {"parentIsAFile", "plain.txt/scene.json"},
-    {"targetIsADirectory", "sub/inner"},
+    {"missingDirectory", "no/such/dir/scene.json", "No such file or directory"},
+    {"parentIsAFile", "plain.txt/scene.json", "Not a directory"},
+    {"targetIsADirectory", "sub/inner", "Is a directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, WriteFileFailure, ::testing::ValuesIn(kFailures),
@@ -148,8 +150,10 @@ TEST_F(WriteFile, AWriteThatFailsPartWayKeepsTheOldFile) {
     const bool ok = snap.writeToFile(&world, target.c_str());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
-    testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
+    EXPECT_EQ(out.rfind("Could not write file " + target.string() + " (", 0), 0u) << out;
+    EXPECT_NE(out.find("File too large"), std::string::npos) << out;
     EXPECT_EQ(slurp(target), "old contents");
     EXPECT_TRUE(strays({"scene.json"}).empty());
 }

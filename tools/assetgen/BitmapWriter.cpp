@@ -1,6 +1,8 @@
 #include "BitmapWriter.h"
 
-#include <cstdio>
+#include <string_view>
+
+#include "FileReplace.h"
 
 namespace {
 
@@ -63,19 +65,13 @@ std::vector<uint8_t> EncodeBitmap(const Picture& picture) {
     return out;
 }
 
-bool WriteBitmapFile(const std::string& path, const Picture& picture) {
+bool WriteBitmapFile(const std::string& path, const Picture& picture, std::string* error) {
     if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4)
-        return false;
-    const std::vector<uint8_t> bytes = EncodeBitmap(picture);
-    const std::string temporary = path + ".tmp";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file) return false;
-    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = fclose(file) == 0;
-    if (!written || !closed || rename(temporary.c_str(), path.c_str()) != 0) {
-        remove(temporary.c_str());
+        picture.rgba.size() != static_cast<size_t>(picture.width) * picture.height * 4) {
+        if (error) *error = "the picture's size does not match its pixels";
         return false;
     }
-    return true;
+    const std::vector<uint8_t> bytes = EncodeBitmap(picture);
+    return ReplaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }

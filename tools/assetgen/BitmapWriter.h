@@ -19,6 +19,7 @@ struct Picture {
 // pixel keeps every row a whole number of words).
 std::vector<uint8_t> EncodeBitmap(const Picture& picture);
 
-// Writes the file through a temporary beside it, renamed into place only when complete.
-// Returns false (and leaves any earlier file alone) on failure.
-bool WriteBitmapFile(const std::string& path, const Picture& picture);
+// Writes the file with ReplaceFileContents: an earlier file is replaced only once the new one
+// is complete. Returns false, with the reason in *error when given, on failure or for a
+// picture whose pixels do not match its size.
+bool WriteBitmapFile(const std::string& path, const Picture& picture, std::string* error = nullptr);

@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
     }
     for (const NamedPicture& named : MakePictures()) {
         const std::string path = outDir + "/" + named.file;
-        if (!WriteBitmapFile(path, named.picture)) {
-            fprintf(stderr, "assetgen: could not write %s\n", path.c_str());
+        std::string error;
+        if (!WriteBitmapFile(path, named.picture, &error)) {
+            fprintf(stderr, "assetgen: could not write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
     }

@@ -52,7 +52,7 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
             powers.rotary, targetType, index, target.x, target.y, dyn.x, dyn.y);
 }
 
-bool SaveWindow(const std::string& path) {
+bool SaveWindow(const std::string& path, std::string* error) {
     const int width = ShellWindowWidth();
     const int height = ShellWindowHeight();
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
@@ -67,7 +67,7 @@ bool SaveWindow(const std::string& path) {
     for (int y = 0; y < height; ++y)
         std::copy(bottomUp.begin() + (height - 1 - y) * row, bottomUp.begin() + (height - y) * row,
                   topDown.begin() + y * row);
-    return WritePng(path, width, height, topDown);
+    return WritePng(path, width, height, topDown, error);
 }
 
 }  // namespace
@@ -137,8 +137,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
         status = 1;
     }
-    if (!pngPath.empty() && !SaveWindow(pngPath)) {
-        fprintf(stderr, "skyrig-headless: could not save '%s'\n", pngPath.c_str());
+    std::string pngError;
+    if (!pngPath.empty() && !SaveWindow(pngPath, &pngError)) {
+        fprintf(stderr, "skyrig-headless: could not save '%s': %s\n", pngPath.c_str(),
+                pngError.c_str());
         status = 1;
     }
 #if defined(__SANITIZE_ADDRESS__)

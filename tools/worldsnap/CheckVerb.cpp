@@ -1,8 +1,10 @@
 // worldsnap check FILE: reads the scene and prints what it made.
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "SceneLoad.h"
+#include "StandardOutput.h"
 #include "Verbs.h"
 #include "WorldsnapImage.h"
 
@@ -21,7 +23,9 @@ int runCheckVerb(int argc, char** argv) {
     }
     std::vector<WorldsnapImage*> images;
     const int imageCount = snap.getAllImages(images);
-    std::cout << "bodies " << world->GetBodyCount() << " fixtures " << fixtures << " joints "
-              << world->GetJointCount() << " images " << imageCount << std::endl;
-    return std::cout ? kExitOk : kExitFailed;
+    printToStandardOutput("bodies " + std::to_string(world->GetBodyCount()) + " fixtures " +
+                          std::to_string(fixtures) + " joints " +
+                          std::to_string(world->GetJointCount()) + " images " +
+                          std::to_string(imageCount) + "\n");
+    return kExitOk;
 }

@@ -18,6 +18,6 @@ const char* usageText() {
            "  worldsnap --help\n"
            "      Prints this text.\n"
            "\n"
-           "Exit status: 0 success; 1 the file could not be read (the reason on stderr);\n"
-           "2 wrong usage (this text on stderr).\n";
+           "Exit status: 0 success; 1 the file could not be read or the output could not be\n"
+           "written (the reason on stderr); 2 wrong usage (this text on stderr).\n";
 }

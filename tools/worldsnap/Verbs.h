@@ -1,5 +1,6 @@
 // The verbs of the worldsnap tool. Each gets the arguments after its name and returns the exit
-// code: 0 success, 1 the file could not be read, 2 wrong usage.
+// code: 0 success, 1 the file could not be read (or written), 2 wrong usage. Verbs print their
+// results with printToStandardOutput (StandardOutput.h), which main checks before it returns.
 #pragma once
 
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };

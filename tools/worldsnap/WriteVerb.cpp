@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "SceneLoad.h"
+#include "StandardOutput.h"
 #include "Verbs.h"
 
 int runWriteVerb(int argc, char** argv) {
@@ -25,10 +26,6 @@ int runWriteVerb(int argc, char** argv) {
     Worldsnap snap(decimal);
     const std::unique_ptr<b2World> world = loadSceneForVerb(snap, filename);
     if (!world) return kExitFailed;
-    std::cout << snap.writeToString(world.get()) << std::flush;
-    if (!std::cout) {
-        std::cerr << "Could not write the scene to standard output\n";
-        return kExitFailed;
-    }
+    printToStandardOutput(snap.writeToString(world.get()));
     return kExitOk;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "StandardOutput.h"
 #include "Verbs.h"
 #ifdef SKYRIG_HAVE_BITMAP_VERB
 #include "BitmapVerb.h"
@@ -22,11 +23,9 @@ const Verb kVerbs[] = {
 #endif
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runVerb(int argc, char** argv) {
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << usageText();
+        printToStandardOutput(usageText());
         return kExitOk;
     }
     if (argc >= 2) {
@@ -40,4 +39,10 @@ int main(int argc, char** argv) {
     }
     std::cerr << usageText();
     return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return finishStandardOutput(runVerb(argc, argv));
 }
