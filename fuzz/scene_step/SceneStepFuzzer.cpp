@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     std::unique_ptr<b2World> world(snap.readFromString(text, error));
     if (!world || !smallEnoughToStep(*world)) return 0;
+    // The demo's mouse and bombs can wake any body, so sleeping ones must be safe to step too.
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
     for (int i = 0; i < kSteps; ++i) world->Step(1.0f / 60.0f, 8, 3);
     return 0;
 }

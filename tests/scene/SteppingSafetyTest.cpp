@@ -9,11 +9,13 @@
 
 namespace {
 
-// Reads text and steps the world for five seconds at 60 Hz; exits 0 when nothing faulted.
+// Reads text, wakes every body and steps the world for five seconds at 60 Hz; exits 0 when
+// nothing faulted.
 [[noreturn]] void readAndStep(const std::string& text) {
     Worldsnap snap(false);
     std::string error;
     std::unique_ptr<b2World> world(snap.readFromString(text, error));
+    for (b2Body* b = world ? world->GetBodyList() : nullptr; b; b = b->GetNext()) b->SetAwake(true);
     for (int i = 0; world && i < 300; ++i) world->Step(1.0f / 60.0f, 8, 3);
     world.reset();
     std::exit(0);
