@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -40,8 +41,14 @@ TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text)
                 return TextRead::CannotOpen;
             }
             if (n == 0) break;
-            if (static_cast<size_t>(n) > maxBytes - buffer.size()) return TextRead::TooLarge;
-            buffer.append(chunk, static_cast<size_t>(n));
+            const size_t got = static_cast<size_t>(n);
+            if (got > maxBytes - buffer.size()) return TextRead::TooLarge;
+            // Grow by doubling, but never past the bound: the string's own growth would
+            // reserve up to twice the bound just before refusing.
+            if (buffer.size() + got > buffer.capacity())
+                buffer.reserve(
+                    std::min(maxBytes, std::max(2 * buffer.capacity(), buffer.size() + got)));
+            buffer.append(chunk, got);
         }
         text.swap(buffer);
     } catch (const std::bad_alloc&) {
