@@ -1,6 +1,7 @@
 #include "EntryReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "FloatCodec.h"
@@ -160,6 +161,38 @@ std::vector<b2Vec2> EntryReader::getVertices(const char* key, bool mustBeFinite)
                          arrays.getArrayFloat(ys, "y", i, mustBeFinite));
     }
     return out;
+}
+
+float EntryReader::withinOrFail(float f, const std::string& keyPath, float bound) const {
+    if (!(std::fabs(f) <= bound)) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", static_cast<double>(bound));
+        throw ReadFailure{m_place + ": " + quoted(keyPath) + " is out of range (more than " +
+                          limit + " from 0)"};
+    }
+    return f;
+}
+
+float EntryReader::getBounded(const char* key, float def, float bound) const {
+    return withinOrFail(getFloat(key, def), key, bound);
+}
+
+b2Vec2 EntryReader::getBoundedVec(const char* key, float bound) const {
+    const b2Vec2 v = getVec(key);
+    withinOrFail(v.x, std::string(key) + ".x", bound);
+    withinOrFail(v.y, std::string(key) + ".y", bound);
+    return v;
+}
+
+std::vector<b2Vec2> EntryReader::getBoundedVertices(const char* key, float bound) const {
+    std::vector<b2Vec2> vertices = getVertices(key);
+    const EntryReader arrays = child(key);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const auto at = static_cast<Json::ArrayIndex>(i);
+        arrays.withinOrFail(vertices[i].x, indexed("x", at), bound);
+        arrays.withinOrFail(vertices[i].y, indexed("y", at), bound);
+    }
+    return vertices;
 }
 
 }  // namespace worldsnap

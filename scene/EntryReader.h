@@ -42,6 +42,12 @@ public:
     const Json::Value& getArray(const char* key) const;
     // Vertex arrays {"x": [...], "y": [...]}: as many vertices as "x" has elements.
     std::vector<b2Vec2> getVertices(const char* key, bool mustBeFinite = true) const;
+
+    // The same for values that reach the physics library: finite and at most bound in
+    // magnitude, else the read fails.
+    float getBounded(const char* key, float def, float bound) const;
+    b2Vec2 getBoundedVec(const char* key, float bound) const;
+    std::vector<b2Vec2> getBoundedVertices(const char* key, float bound) const;
     // Element i of a float array member (missing elements read as 0).
     float getArrayFloat(const Json::Value& array, const char* key, Json::ArrayIndex i,
                         bool mustBeFinite) const;
@@ -56,6 +62,8 @@ private:
     // The member, or null when absent (one look-up).
     const Json::Value* find(const char* key) const;
     float decodeOrFail(const Json::Value& v, const std::string& keyPath, bool mustBeFinite) const;
+    // Fails unless |f| <= bound.
+    float withinOrFail(float f, const std::string& keyPath, float bound) const;
 
     const Json::Value& m_obj;
     const std::string& m_place;

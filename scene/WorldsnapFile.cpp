@@ -3,9 +3,12 @@
 
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "FileReplace.h"
+#include "SceneFileText.h"
+#include "SceneLimits.h"
 #include "Worldsnap.h"
 
 namespace {
@@ -19,20 +22,10 @@ bool parseScene(const std::string& text, Json::Value& root, std::string& errors)
         errors = reader.getFormattedErrorMessages();
     } catch (const Json::Exception& e) {
         errors = std::string("* ") + e.what() + "\n";
+    } catch (const std::bad_alloc&) {
+        errors = "* out of memory\n";
     }
     return false;
-}
-
-bool readWholeFile(const char* filename, std::string& text) {
-    struct stat st;
-    if (stat(filename, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    std::ifstream in(filename);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
 }
 
 }  // namespace
@@ -40,9 +33,20 @@ bool readWholeFile(const char* filename, std::string& text) {
 b2World* Worldsnap::readFromFile(const char* filename, std::string& errorMsg) {
     if (!filename) return nullptr;
     std::string text;
-    if (!readWholeFile(filename, text)) {
-        errorMsg = std::string("Could not open file '") + filename + "' for reading";
-        return nullptr;
+    switch (worldsnap::readSceneText(filename, worldsnap::kMaxSceneFileBytes, text)) {
+        case worldsnap::TextRead::Ok:
+            break;
+        case worldsnap::TextRead::CannotOpen:
+            errorMsg = std::string("Could not open file '") + filename + "' for reading";
+            return nullptr;
+        case worldsnap::TextRead::TooLarge:
+            errorMsg = std::string("Could not read '") + filename + "' : it is larger than " +
+                       std::to_string(worldsnap::kMaxSceneFileBytes >> 20) +
+                       " MiB, the largest scene file read";
+            return nullptr;
+        case worldsnap::TextRead::OutOfMemory:
+            errorMsg = std::string("Could not read '") + filename + "' : out of memory";
+            return nullptr;
     }
     Json::Value root;
     std::string errors;

@@ -5,15 +5,33 @@
 
 #include "EntryReader.h"
 #include "ReadContext.h"
+#include "SceneLimits.h"
 #include "SpringConversion.h"
 #include "Worldsnap.h"
 
 using worldsnap::EntryReader;
+using worldsnap::kMaxCoordinate;
+using worldsnap::kMaxSpeed;
 
 namespace {
 
 bool isGearable(const b2Joint* joint) {
     return joint->GetType() == e_revoluteJoint || joint->GetType() == e_prismaticJoint;
+}
+
+// The gear's solver reads the island slots of all four bodies of its joints, but the island
+// leaves out inactive bodies: their slot is garbage and the step reads outside its arrays.
+bool allEnabled(b2Joint* joint) {
+    return joint->GetBodyA()->IsEnabled() && joint->GetBodyB()->IsEnabled();
+}
+
+// The library makes a gear between the second bodies of its joints, which may be one body, but
+// its joint base asserts that the definition names two. The gear ignores the definition's
+// bodies once made, so the first joint's own first body stands in for a shared second one.
+void gearBodies(const b2GearJointDef& gear, b2Body*& bodyA, b2Body*& bodyB) {
+    bodyA = gear.joint1->GetBodyB();
+    bodyB = gear.joint2->GetBodyB();
+    if (bodyA == bodyB) bodyA = gear.joint1->GetBodyA();
 }
 
 }  // namespace
@@ -24,24 +42,31 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
 
     const int indexA = e.getInt("bodyA", 0);
     const int indexB = e.getInt("bodyB", 0);
-    const int bodyCount = static_cast<int>(m_readBodies.size());
-    if (indexA < 0 || indexA >= bodyCount || indexB < 0 || indexB >= bodyCount) {
-        ctx.warn(place, "\"bodyA\" or \"bodyB\" is not the index of a body; joint skipped");
-        return nullptr;
-    }
-    b2Body* bodyA = m_readBodies[static_cast<size_t>(indexA)];
-    b2Body* bodyB = m_readBodies[static_cast<size_t>(indexB)];
     const std::string type = e.getString("type");
     const bool collideConnected = e.getBool("collideConnected", false);
     const std::string name = e.getString("name");
+
+    // A gear's bodies are those of its two joints; the ones the file names are not used.
+    const bool isGear = type == "gear";
+    b2Body* bodyA = nullptr;
+    b2Body* bodyB = nullptr;
+    const int bodyCount = static_cast<int>(m_readBodies.size());
+    if (!isGear) {
+        if (indexA < 0 || indexA >= bodyCount || indexB < 0 || indexB >= bodyCount) {
+            ctx.warn(place, "\"bodyA\" or \"bodyB\" is not the index of a body; joint skipped");
+            return nullptr;
+        }
+        bodyA = m_readBodies[static_cast<size_t>(indexA)];
+        bodyB = m_readBodies[static_cast<size_t>(indexB)];
+    }
 
     std::string refusal;
     auto refuse = [&refusal](const char* why) {
         if (refusal.empty()) refusal = why;
     };
-    if (!bodyA || !bodyB)
+    if (!isGear && (!bodyA || !bodyB))
         refuse("its body was skipped");
-    else if (bodyA == bodyB)
+    else if (!isGear && bodyA == bodyB)
         refuse("\"bodyA\" and \"bodyB\" are the same body");
 
     auto spring = [&](const char* hzKey, const char* ratioKey, float& stiffness, float& damping) {
@@ -67,46 +92,47 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
     b2Vec2 mouseTarget(0, 0);
 
     if (type == "revolute") {
-        revolute.localAnchorA = e.getVec("anchorA");
-        revolute.localAnchorB = e.getVec("anchorB");
+        revolute.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        revolute.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
         revolute.referenceAngle = e.getFloat("refAngle", 0);
         revolute.enableLimit = e.getBool("enableLimit", false);
         revolute.lowerAngle = e.getFloat("lowerLimit", 0);
         revolute.upperAngle = e.getFloat("upperLimit", 0);
         revolute.enableMotor = e.getBool("enableMotor", false);
-        revolute.motorSpeed = e.getFloat("motorSpeed", 0);
+        revolute.motorSpeed = e.getBounded("motorSpeed", 0, kMaxSpeed);
         revolute.maxMotorTorque = e.getFloat("maxMotorTorque", 0);
         if (revolute.lowerAngle > revolute.upperAngle)
             refuse("\"lowerLimit\" is above \"upperLimit\"");
         def = &revolute;
     } else if (type == "prismatic") {
-        prismatic.localAnchorA = e.getVec("anchorA");
-        prismatic.localAnchorB = e.getVec("anchorB");
-        prismatic.localAxisA =
-            e.hasNonNull("localAxisA") ? e.getVec("localAxisA") : e.getVec("localAxis1");
+        prismatic.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        prismatic.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
+        prismatic.localAxisA = e.hasNonNull("localAxisA")
+                                   ? e.getBoundedVec("localAxisA", kMaxCoordinate)
+                                   : e.getBoundedVec("localAxis1", kMaxCoordinate);
         prismatic.referenceAngle = e.getFloat("refAngle", 0);
         prismatic.enableLimit = e.getBool("enableLimit", false);
-        prismatic.lowerTranslation = e.getFloat("lowerLimit", 0);
-        prismatic.upperTranslation = e.getFloat("upperLimit", 0);
+        prismatic.lowerTranslation = e.getBounded("lowerLimit", 0, kMaxCoordinate);
+        prismatic.upperTranslation = e.getBounded("upperLimit", 0, kMaxCoordinate);
         prismatic.enableMotor = e.getBool("enableMotor", false);
-        prismatic.motorSpeed = e.getFloat("motorSpeed", 0);
+        prismatic.motorSpeed = e.getBounded("motorSpeed", 0, kMaxSpeed);
         prismatic.maxMotorForce = e.getFloat("maxMotorForce", 0);
         if (prismatic.lowerTranslation > prismatic.upperTranslation)
             refuse("\"lowerLimit\" is above \"upperLimit\"");
         def = &prismatic;
     } else if (type == "distance" || type == "rope") {
-        distance.localAnchorA = e.getVec("anchorA");
-        distance.localAnchorB = e.getVec("anchorB");
+        distance.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        distance.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
         distance.stiffness = 0;
         distance.damping = 0;
         if (type == "rope") {
             // No rope joint in this library: a distance joint that only limits the maximum.
-            const float maxLength = e.getFloat("maxLength", 0);
+            const float maxLength = e.getBounded("maxLength", 0, kMaxCoordinate);
             distance.length = maxLength;
             distance.minLength = 0;
             distance.maxLength = maxLength;
         } else {
-            distance.length = e.getFloat("length", 0);
+            distance.length = e.getBounded("length", 0, kMaxCoordinate);
             if (e.getFloat("frequency", 0) > 0) {
                 distance.minLength = 0;
                 distance.maxLength = FLT_MAX;
@@ -119,21 +145,21 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
         }
         def = &distance;
     } else if (type == "pulley") {
-        pulley.groundAnchorA = e.getVec("groundAnchorA");
-        pulley.groundAnchorB = e.getVec("groundAnchorB");
-        pulley.localAnchorA = e.getVec("anchorA");
-        pulley.localAnchorB = e.getVec("anchorB");
-        pulley.lengthA = e.getFloat("lengthA", 0);
-        pulley.lengthB = e.getFloat("lengthB", 0);
+        pulley.groundAnchorA = e.getBoundedVec("groundAnchorA", kMaxCoordinate);
+        pulley.groundAnchorB = e.getBoundedVec("groundAnchorB", kMaxCoordinate);
+        pulley.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        pulley.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
+        pulley.lengthA = e.getBounded("lengthA", 0, kMaxCoordinate);
+        pulley.lengthB = e.getBounded("lengthB", 0, kMaxCoordinate);
         pulley.ratio = e.getFloat("ratio", 0);
         if (pulley.ratio == 0) refuse("\"ratio\" is 0");
         def = &pulley;
     } else if (type == "mouse") {
         // "anchorB" is a world point; the library derives the body's local anchor from it.
-        mouse.target = e.getVec("anchorB");
+        mouse.target = e.getBoundedVec("anchorB", kMaxCoordinate);
         mouse.maxForce = e.getFloat("maxForce", 0);
         spring("frequency", "dampingRatio", mouse.stiffness, mouse.damping);
-        mouseTarget = e.getVec("target");
+        mouseTarget = e.getBoundedVec("target", kMaxCoordinate);
         def = &mouse;
     } else if (type == "gear") {
         const int index1 = e.getInt("joint1", 0);
@@ -152,29 +178,32 @@ b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, Rea
             else if (gear.joint1->GetBodyB()->GetType() != b2_dynamicBody ||
                      gear.joint2->GetBodyB()->GetType() != b2_dynamicBody)
                 refuse("the geared joints' second bodies must be dynamic");
+            else if (!allEnabled(gear.joint1) || !allEnabled(gear.joint2))
+                refuse("a geared joint hangs on an inactive body");
         }
+        if (refusal.empty()) gearBodies(gear, bodyA, bodyB);
         def = &gear;
     } else if (type == "wheel") {
-        wheel.localAnchorA = e.getVec("anchorA");
-        wheel.localAnchorB = e.getVec("anchorB");
-        wheel.localAxisA = e.getVec("localAxisA");
+        wheel.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        wheel.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
+        wheel.localAxisA = e.getBoundedVec("localAxisA", kMaxCoordinate);
         wheel.enableMotor = e.getBool("enableMotor", false);
-        wheel.motorSpeed = e.getFloat("motorSpeed", 0);
+        wheel.motorSpeed = e.getBounded("motorSpeed", 0, kMaxSpeed);
         wheel.maxMotorTorque = e.getFloat("maxMotorTorque", 0);
         wheel.enableLimit = false;
         spring("springFrequency", "springDampingRatio", wheel.stiffness, wheel.damping);
         def = &wheel;
     } else if (type == "weld") {
-        weld.localAnchorA = e.getVec("anchorA");
-        weld.localAnchorB = e.getVec("anchorB");
+        weld.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        weld.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
         // The stored reference angle is not used: welds are made with angle 0 and no spring.
         weld.referenceAngle = 0;
         weld.stiffness = 0;
         weld.damping = 0;
         def = &weld;
     } else if (type == "friction") {
-        friction.localAnchorA = e.getVec("anchorA");
-        friction.localAnchorB = e.getVec("anchorB");
+        friction.localAnchorA = e.getBoundedVec("anchorA", kMaxCoordinate);
+        friction.localAnchorB = e.getBoundedVec("anchorB", kMaxCoordinate);
         friction.maxForce = e.getFloat("maxForce", 0);
         friction.maxTorque = e.getFloat("maxTorque", 0);
         def = &friction;

@@ -2,16 +2,21 @@
 // library: a malformed value ends the read (the partial world is destroyed), an entry the library
 // would refuse is skipped with a warning and the read goes on.
 #include <cfloat>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "EntryReader.h"
 #include "ReadContext.h"
+#include "SceneLimits.h"
 #include "SceneValidation.h"
 #include "SpringConversion.h"
 #include "Worldsnap.h"
 #include "images/WorldsnapImage.h"
 
 using worldsnap::EntryReader;
+using worldsnap::kMaxCoordinate;
+using worldsnap::kMaxSpeed;
 using worldsnap::ReadFailure;
 
 namespace {
@@ -46,10 +51,10 @@ b2World* Worldsnap::readFromValue(const Json::Value& value) {
     } catch (const Json::Exception& e) {
         // Every conversion is checked beforehand; this only guards against a missed one.
         m_readError = ctx.place + ": " + e.what();
-    } catch (...) {
-        destroyReadImages();
-        clear();
-        throw;
+    } catch (const std::bad_alloc&) {
+        m_readError = ctx.place + ": out of memory";
+    } catch (const std::exception& e) {
+        m_readError = ctx.place + ": " + e.what();
     }
     destroyReadImages();
     clear();
@@ -110,10 +115,10 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
 
     b2BodyDef bd;
     const int type = e.getInt("type", 0);
-    bd.position = e.getVec("position");
+    bd.position = e.getBoundedVec("position", kMaxCoordinate);
     bd.angle = e.getFloat("angle", 0);
-    bd.linearVelocity = e.getVec("linearVelocity");
-    bd.angularVelocity = e.getFloat("angularVelocity", 0);
+    bd.linearVelocity = e.getBoundedVec("linearVelocity", kMaxSpeed);
+    bd.angularVelocity = e.getBounded("angularVelocity", 0, kMaxSpeed);
     bd.linearDamping = e.getFloat("linearDamping", 0);
     bd.angularDamping = e.getFloat("angularDamping", 0);
     bd.gravityScale = e.getFloat("gravityScale", 1);
@@ -126,7 +131,7 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
 
     b2MassData massData;
     massData.mass = e.getFloat("massData-mass", 0);
-    massData.center = e.getVec("massData-center");
+    massData.center = e.getBoundedVec("massData-center", kMaxCoordinate);
     massData.I = e.getFloat("massData-I", 0);
     const Json::Value& fixtures = e.getArray("fixture");
 
@@ -155,6 +160,10 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
         body->SetMassData(&massData);
     else
         ctx.warn(place, "mass data ignored: " + refusal);
+    // Moving the centre of mass adds the turn about the old centre to the linear velocity, but
+    // the file holds the velocity of the final centre (the writer stores GetLinearVelocity).
+    // Setting it again would wake a sleeping body, which the library keeps without velocity.
+    if (body->IsAwake()) body->SetLinearVelocity(bd.linearVelocity);
     return body;
 }
 
@@ -180,18 +189,18 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
 
     if (e.hasNonNull("circle")) {
         const EntryReader s = e.child("circle");
-        circle.m_radius = s.getFloat("radius", 0);
-        circle.m_p = s.getVec("center");
+        circle.m_radius = s.getBounded("radius", 0, kMaxCoordinate);
+        circle.m_p = s.getBoundedVec("center", kMaxCoordinate);
         if (circle.m_radius < 0) refusal = "circle has a negative radius";
         fd.shape = &circle;
     } else if (e.hasNonNull("edge")) {
         const EntryReader s = e.child("edge");
-        const b2Vec2 v1 = s.getVec("vertex1");
-        const b2Vec2 v2 = s.getVec("vertex2");
+        const b2Vec2 v1 = s.getBoundedVec("vertex1", kMaxCoordinate);
+        const b2Vec2 v2 = s.getBoundedVec("vertex2", kMaxCoordinate);
         const bool has0 = s.getBool("hasVertex0", false);
         const bool has3 = s.getBool("hasVertex3", false);
-        const b2Vec2 v0 = has0 ? s.getVec("vertex0") : b2Vec2(0, 0);
-        const b2Vec2 v3 = has3 ? s.getVec("vertex3") : b2Vec2(0, 0);
+        const b2Vec2 v0 = has0 ? s.getBoundedVec("vertex0", kMaxCoordinate) : b2Vec2(0, 0);
+        const b2Vec2 v3 = has3 ? s.getBoundedVec("vertex3", kMaxCoordinate) : b2Vec2(0, 0);
         // This library's edges are one-sided with both ghost vertices, or two-sided.
         if (has0 && has3)
             edge.SetOneSided(v0, v1, v2, v3);
@@ -199,17 +208,18 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
             edge.SetTwoSided(v1, v2);
         fd.shape = &edge;
     } else if (e.hasNonNull("loop")) {
-        const std::vector<b2Vec2> v = e.child("loop").getVertices("vertices");
+        const std::vector<b2Vec2> v =
+            e.child("loop").getBoundedVertices("vertices", kMaxCoordinate);
         refusal = worldsnap::checkChain(v, true);
         if (refusal.empty()) chain.CreateLoop(v.data(), static_cast<int32>(v.size()));
         fd.shape = &chain;
     } else if (e.hasNonNull("chain")) {
         const EntryReader s = e.child("chain");
-        const std::vector<b2Vec2> v = s.getVertices("vertices");
+        const std::vector<b2Vec2> v = s.getBoundedVertices("vertices", kMaxCoordinate);
         const bool hasPrev = s.getBool("hasPrevVertex", false);
         const bool hasNext = s.getBool("hasNextVertex", false);
-        const b2Vec2 prev = hasPrev ? s.getVec("prevVertex") : b2Vec2(0, 0);
-        const b2Vec2 next = hasNext ? s.getVec("nextVertex") : b2Vec2(0, 0);
+        const b2Vec2 prev = hasPrev ? s.getBoundedVec("prevVertex", kMaxCoordinate) : b2Vec2(0, 0);
+        const b2Vec2 next = hasNext ? s.getBoundedVec("nextVertex", kMaxCoordinate) : b2Vec2(0, 0);
         refusal = worldsnap::checkChain(v, false);
         if (refusal.empty()) {
             // Without stored ghost vertices, extend the end segments straight on.
@@ -223,7 +233,8 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
         }
         fd.shape = &chain;
     } else if (e.hasNonNull("polygon")) {
-        const std::vector<b2Vec2> v = e.child("polygon").getVertices("vertices");
+        const std::vector<b2Vec2> v =
+            e.child("polygon").getBoundedVertices("vertices", kMaxCoordinate);
         refusal = worldsnap::checkPolygon(v);
         if (refusal.empty()) polygon.Set(v.data(), static_cast<int32>(v.size()));
         fd.shape = &polygon;

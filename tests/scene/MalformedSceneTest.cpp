@@ -72,6 +72,17 @@ const MalformedCase kMalformed[] = {
      "joint 0: \"bodyA\" is not an integer"},
     {"{\"body\": [{}, {}], \"joint\": [{}, {\"type\": [\"gear\"]}]}",
      "joint 1: \"type\" is not a string"},
+    {"{\"body\": [{}, {}], \"joint\": [{\"type\": \"pulley\", \"bodyA\": 0, \"bodyB\": 1, "
+     "\"groundAnchorB\": {\"x\": 0, \"y\": -1000001}}]}",
+     "joint 0: \"groundAnchorB.y\" is out of range (more than 1e+06 from 0)"},
+    {"{\"body\": [{}, {}], \"joint\": [{\"type\": \"wheel\", \"bodyA\": 0, \"bodyB\": 1, "
+     "\"motorSpeed\": -2e6}]}",
+     "joint 0: \"motorSpeed\" is out of range (more than 1e+06 from 0)"},
+    {"{\"body\": [{\"fixture\": [{\"loop\": {\"vertices\": {\"x\": [0, 1, 0], \"y\": [0, 0, "
+     "\"7F7FFFFF\"]}}}]}]}",
+     "body 0 fixture 0: \"loop.vertices.y[2]\" is out of range (more than 1e+06 from 0)"},
+    {"{\"body\": [{\"angularVelocity\": 1000000.1}]}",
+     "body 0: \"angularVelocity\" is out of range (more than 1e+06 from 0)"},
     {"{\"image\": [{\"center\": \"here\"}]}", "image 0: \"center\" is not a vector"},
     {"{\"image\": [{\"glDrawElements\": [0, \"1\"]}]}",
      "image 0: \"glDrawElements[1]\" is not an integer"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "SceneTestSupport.h"
 #include "ShowcaseWorld.h"
 
@@ -16,6 +18,179 @@ std::vector<std::string> bodyNames(const Json::Value& scene) {
     std::vector<std::string> names;
     for (const Json::Value& b : scene["body"]) names.push_back(b["name"].asString());
     return names;
+}
+
+// Where two long texts first differ, with some context.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    const size_t from = i > 200 ? i - 200 : 0;
+    return "first difference at " + std::to_string(i) + ":\n" + a.substr(from, 300) +
+           "\n--- versus ---\n" + b.substr(from, 300);
+}
+
+// Bodies in the world's list order; each read reverses it, so worlds two reads apart match.
+std::vector<const b2Body*> bodyList(const b2World* world) {
+    std::vector<const b2Body*> out;
+    for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext()) out.push_back(b);
+    return out;
+}
+
+void expectSameMotion(const b2World* expected, const b2World* actual, int round) {
+    const std::vector<const b2Body*> a = bodyList(expected), b = bodyList(actual);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("round " + std::to_string(round) + " body " + std::to_string(i));
+        EXPECT_EQ(bitsOf(b[i]->GetPosition().x), bitsOf(a[i]->GetPosition().x));
+        EXPECT_EQ(bitsOf(b[i]->GetPosition().y), bitsOf(a[i]->GetPosition().y));
+        EXPECT_EQ(bitsOf(b[i]->GetAngle()), bitsOf(a[i]->GetAngle()));
+        EXPECT_EQ(bitsOf(b[i]->GetLinearVelocity().x), bitsOf(a[i]->GetLinearVelocity().x));
+        EXPECT_EQ(bitsOf(b[i]->GetLinearVelocity().y), bitsOf(a[i]->GetLinearVelocity().y));
+        EXPECT_EQ(bitsOf(b[i]->GetAngularVelocity()), bitsOf(a[i]->GetAngularVelocity()));
+        EXPECT_EQ(b[i]->IsAwake(), a[i]->IsAwake());
+    }
+}
+
+// Random bodies of every type with shapes off their origins, some asleep (without velocity, as
+// the library keeps sleeping bodies), some with stored mass data.
+std::unique_ptr<b2World> randomWorld(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coord(-50, 50), speed(-20, 20), unit(0.1f, 2);
+    auto world = std::make_unique<b2World>(b2Vec2(0, -10));
+    const int bodies = 5 + static_cast<int>(rng() % 10);
+    for (int i = 0; i < bodies; ++i) {
+        b2BodyDef bd;
+        bd.type = static_cast<b2BodyType>(rng() % 3);
+        bd.position.Set(coord(rng), coord(rng));
+        bd.angle = speed(rng);
+        bd.awake = rng() % 4 != 0;
+        if (bd.awake) {
+            bd.linearVelocity.Set(speed(rng), speed(rng));
+            bd.angularVelocity = speed(rng);
+        }
+        b2Body* body = world->CreateBody(&bd);
+        const int fixtures = 1 + static_cast<int>(rng() % 3);
+        for (int f = 0; f < fixtures; ++f) {
+            b2PolygonShape box;
+            b2CircleShape circle;
+            b2FixtureDef fd;
+            fd.density = unit(rng);
+            if (rng() % 2) {
+                box.SetAsBox(unit(rng), unit(rng), b2Vec2(coord(rng) / 10, coord(rng) / 10),
+                             speed(rng));
+                fd.shape = &box;
+            } else {
+                circle.m_radius = unit(rng);
+                circle.m_p.Set(coord(rng) / 10, coord(rng) / 10);
+                fd.shape = &circle;
+            }
+            body->CreateFixture(&fd);
+        }
+        if (bd.type == b2_dynamicBody && rng() % 3 == 0) {
+            b2MassData md;
+            md.mass = unit(rng);
+            md.center.Set(coord(rng) / 20, coord(rng) / 20);
+            md.I = md.mass * b2Dot(md.center, md.center) + unit(rng);
+            body->SetMassData(&md);
+        }
+    }
+    return world;
+}
+
+TEST(RoundTrip, ATurningBodyWithItsMassOffItsOriginKeepsItsVelocity) {
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.awake = true;
+    b2Body* body = world.CreateBody(&bd);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f, b2Vec2(2, 1), 0);
+    body->CreateFixture(&box, 1);
+    body->SetAngularVelocity(3);
+    body->SetLinearVelocity(b2Vec2(1, 2));
+
+    Worldsnap writer(false);
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> back = readOk(reader, writer.writeToString(&world));
+    ASSERT_TRUE(back);
+    const b2Vec2 v = back->GetBodyList()->GetLinearVelocity();
+    EXPECT_EQ(bitsOf(v.x), bitsOf(1.0f));
+    EXPECT_EQ(bitsOf(v.y), bitsOf(2.0f));
+    EXPECT_EQ(back->GetBodyList()->GetAngularVelocity(), 3.0f);
+}
+
+TEST(RoundTrip, RandomWorldsKeepEveryBitOverSeveralRoundTrips) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::unique_ptr<b2World> worlds[5];
+        std::string texts[5];
+        worlds[0] = randomWorld(seed);
+        for (int i = 0; i < 5; ++i) {
+            Worldsnap snap(false);
+            texts[i] = snap.writeToString(worlds[i].get());
+            if (i + 1 == 5) break;
+            Worldsnap reader(false);
+            worlds[i + 1] = readOk(reader, texts[i]);
+            ASSERT_TRUE(worlds[i + 1]);
+        }
+        // Each read reverses the lists, so texts two round trips apart are identical. The
+        // first text may list polygon vertices in the order they were made in code.
+        EXPECT_TRUE(texts[3] == texts[1]) << firstDifference(texts[3], texts[1]);
+        EXPECT_TRUE(texts[4] == texts[2]) << firstDifference(texts[4], texts[2]);
+        for (int i = 2; i < 5; i += 2) expectSameMotion(worlds[0].get(), worlds[i].get(), i);
+    }
+}
+
+TEST(RoundTrip, AGearWhoseJointsShareTheirSecondBodyComesBack) {
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef bd;
+    b2Body* ground = world.CreateBody(&bd);
+    b2Body* slide = world.CreateBody(&bd);
+    bd.type = b2_dynamicBody;
+    bd.position.Set(0, 2);
+    b2Body* wheel = world.CreateBody(&bd);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    wheel->CreateFixture(&circle, 1);
+
+    b2RevoluteJointDef hinge;
+    hinge.Initialize(ground, wheel, wheel->GetPosition());
+    b2Joint* j1 = world.CreateJoint(&hinge);
+    b2PrismaticJointDef slider;
+    slider.Initialize(slide, wheel, wheel->GetPosition(), b2Vec2(1, 0));
+    b2Joint* j2 = world.CreateJoint(&slider);
+    b2GearJointDef gd;
+    gd.bodyA = ground;  // the gear takes its bodies from its joints: the wheel twice
+    gd.bodyB = wheel;
+    gd.joint1 = j1;
+    gd.joint2 = j2;
+    gd.ratio = 2;
+    world.CreateJoint(&gd);
+
+    Worldsnap writer(false);
+    const std::string text = writer.writeToString(&world);
+    const Json::Value written = parseJson(text)["joint"][2];
+    ASSERT_EQ(written["type"].asString(), "gear");
+    EXPECT_EQ(written["bodyA"], written["bodyB"]);
+
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> back = readOk(reader, text);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(reader.getReadWarnings().empty());
+    ASSERT_EQ(back->GetJointCount(), 3);
+    const std::vector<b2Joint*> joints = jointsInCreationOrder(back.get());
+    ASSERT_EQ(joints[2]->GetType(), e_gearJoint);
+    auto* gear = static_cast<b2GearJoint*>(joints[2]);
+    EXPECT_EQ(gear->GetJoint1()->GetType(), e_revoluteJoint);
+    EXPECT_EQ(gear->GetJoint2()->GetType(), e_prismaticJoint);
+    EXPECT_EQ(gear->GetBodyA(), gear->GetBodyB());
+    EXPECT_EQ(gear->GetRatio(), 2.0f);
+
+    // And again: nothing is lost on later round trips either.
+    Worldsnap rewriter(false), rereader(false);
+    std::unique_ptr<b2World> twice = readOk(rereader, rewriter.writeToString(back.get()));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->GetJointCount(), 3);
 }
 
 TEST(RoundTrip, HexTextSurvivesReadAndWriteBitForBitAndEachWriteReversesTheLists) {
@@ -120,7 +295,7 @@ TEST(RoundTrip, BodyFloatsKeepTheirBitsInHexMode) {
     bd.type = b2_dynamicBody;
     bd.position.Set(floatOfBits(0x00000001u), 0.1f);  // a denormal
     bd.angle = -3.0e-39f;                             // another denormal
-    bd.linearVelocity.Set(-0.0f, 1e30f);
+    bd.linearVelocity.Set(-0.0f, 123456.79f);         // every bit of a large speed
     bd.angularVelocity = 1.0f / 3.0f;
     world.CreateBody(&bd);
 
@@ -133,7 +308,7 @@ TEST(RoundTrip, BodyFloatsKeepTheirBitsInHexMode) {
     EXPECT_EQ(bitsOf(b->GetPosition().y), bitsOf(0.1f));
     EXPECT_EQ(bitsOf(b->GetAngle()), bitsOf(-3.0e-39f));
     EXPECT_EQ(bitsOf(b->GetLinearVelocity().x), 0u);  // -0 comes back as +0
-    EXPECT_EQ(bitsOf(b->GetLinearVelocity().y), bitsOf(1e30f));
+    EXPECT_EQ(bitsOf(b->GetLinearVelocity().y), bitsOf(123456.79f));
     EXPECT_EQ(bitsOf(b->GetAngularVelocity()), bitsOf(1.0f / 3.0f));
     EXPECT_EQ(bitsOf(back->GetGravity().x), bitsOf(0.1f));
 }

@@ -136,8 +136,9 @@ TEST_F(WorldsnapTool, HelpDescribesEveryVerb) {
     const RunResult r = run("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* text : {"worldsnap check FILE", "worldsnap write FILE [--decimal]", "bitmap",
-                             "bodies B fixtures F joints J images I", "Exit status"})
+    for (const char* text : {"worldsnap check FILE", "worldsnap write FILE [--decimal]",
+                             "worldsnap run FILE --steps N -o OUT.json [--hz F] [--decimal]",
+                             "bitmap", "bodies B fixtures F joints J images I", "Exit status"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }
 

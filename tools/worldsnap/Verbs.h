@@ -7,6 +7,7 @@ enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
 int runCheckVerb(int argc, char** argv);
 int runWriteVerb(int argc, char** argv);
+int runRunVerb(int argc, char** argv);
 
 // The whole usage text, for --help and for wrong usage.
 const char* usageText();

@@ -18,6 +18,7 @@ struct Verb {
 const Verb kVerbs[] = {
     {"check", runCheckVerb},
     {"write", runWriteVerb},
+    {"run", runRunVerb},
 #ifdef SKYRIG_HAVE_BITMAP_VERB
     {"bitmap", runBitmapVerb},
 #endif

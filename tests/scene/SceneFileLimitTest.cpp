@@ -1,0 +1,58 @@
+// Reading a scene file stops at a bound on its size: an endless input or a huge file is
+// refused with a message instead of growing until memory runs out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SceneFileText.h"
+#include "SceneLimits.h"
+#include "SceneTestSupport.h"
+
+namespace fs = std::filesystem;
+using worldsnap::readSceneText;
+using worldsnap::TextRead;
+
+namespace {
+
+class SceneFileLimit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("scene_limit_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(SceneFileLimit, EndlessInputIsRefusedAtTheBound) {
+    std::string text = "left over";
+    EXPECT_EQ(readSceneText("/dev/zero", size_t{1} << 20, text), TextRead::TooLarge);
+    EXPECT_TRUE(text.empty());
+}
+
+TEST_F(SceneFileLimit, AFileOfExactlyTheBoundIsReadAndOneByteMoreIsNot) {
+    const fs::path p = dir / "ten.json";
+    std::ofstream(p) << "{\"a\": 12}\n";  // ten bytes
+    std::string text;
+    EXPECT_EQ(readSceneText(p.c_str(), 10, text), TextRead::Ok);
+    EXPECT_EQ(text, "{\"a\": 12}\n");
+    EXPECT_EQ(readSceneText(p.c_str(), 9, text), TextRead::TooLarge);
+    EXPECT_TRUE(text.empty());
+    EXPECT_EQ(readSceneText((dir / "none").c_str(), 10, text), TextRead::CannotOpen);
+    EXPECT_EQ(readSceneText(dir.c_str(), 10, text), TextRead::CannotOpen);
+}
+
+TEST_F(SceneFileLimit, ASceneFileOverTheBoundIsRefusedWithoutReadingIt) {
+    const fs::path p = dir / "huge.json";
+    std::ofstream(p) << "{}";
+    fs::resize_file(p, worldsnap::kMaxSceneFileBytes + 1);  // sparse: costs no disk
+    Worldsnap snap(false);
+    std::string error;
+    EXPECT_EQ(snap.readFromFile(p.c_str(), error), nullptr);
+    EXPECT_EQ(error, "Could not read '" + p.string() +
+                         "' : it is larger than 256 MiB, the largest scene file read");
+}
+
+}  // namespace
