@@ -7,8 +7,8 @@ namespace worldsnap {
 b2Joint* readWeld(JointIn& in) {
     b2WeldJointDef d;
     in.readAnchors(d.localAnchorA, d.localAnchorB);
-    // The stored reference angle is not used: welds are made with angle 0 and no spring.
-    d.referenceAngle = 0;
+    // Read, not left at 0, or a written pair would twist to angle 0 when read back.
+    d.referenceAngle = in.entry.getFloat("refAngle", 0);
     d.stiffness = 0;
     d.damping = 0;
     return in.create(d);
