@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string writeQuietly(Worldsnap& snap, b2World* world) {
-    testing::internal::CaptureStdout();  // the motor joint's notice
-    const std::string text = snap.writeToString(world);
-    testing::internal::GetCapturedStdout();
-    return text;
-}
-
 // Everything a scene leads to: the read's error or warnings, the world written back, and the
 // same world after a second of stepping.
 std::string outcome(const Json::Value& scene) {

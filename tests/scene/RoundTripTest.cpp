@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string writeQuietly(Worldsnap& snap, b2World* world) {
-    testing::internal::CaptureStdout();  // the motor joint's notice
-    const std::string text = snap.writeToString(world);
-    testing::internal::GetCapturedStdout();
-    return text;
-}
-
 std::vector<std::string> bodyNames(const Json::Value& scene) {
     std::vector<std::string> names;
     for (const Json::Value& b : scene["body"]) names.push_back(b["name"].asString());
