@@ -1,8 +1,10 @@
 // The committed assets/ folder is exactly what the generator writes: running it again into an
-// empty folder gives the same files, byte for byte, and no others.
+// empty folder gives the same files, byte for byte, and no others; the same holds for the
+// sample scenes in assets/scenes/.
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -24,32 +26,62 @@ std::set<std::string> FilesIn(const std::string& dir) {
     return names;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(Assets, RegeneratingGivesTheCommittedBytes) {
-    const std::string assets = std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
-    const std::string generator = std::string(getenv("SKYRIG_BIN_DIR")) + "/assetgen";
-    char pattern[] = "/tmp/skyrig-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string out = pattern;
-    ASSERT_EQ(system(("'" + generator + "' '" + out + "'").c_str()), 0);
-
-    const std::set<std::string> committed = FilesIn(assets);
-    const std::set<std::string> generated = FilesIn(out);
-    EXPECT_EQ(generated, committed);
-    EXPECT_EQ(committed.count("skyrig.json"), 1u);
-    EXPECT_EQ(committed.count("smoke.bmp"), 1u);
+// The same names in both folders, and the same bytes in every file; sub-folders are compared
+// by the caller.
+void ExpectSameFiles(const std::string& committedDir, const std::string& generatedDir) {
+    const std::set<std::string> committed = FilesIn(committedDir);
+    const std::set<std::string> generated = FilesIn(generatedDir);
+    EXPECT_EQ(generated, committed) << committedDir;
     for (const std::string& name : committed) {
-        if (generated.count(name) == 0) continue;
-        const std::string a = Contents(assets + "/" + name);
-        const std::string b = Contents(out + "/" + name);
+        if (generated.count(name) == 0 || IsFolder(committedDir + "/" + name)) continue;
+        const std::string a = Contents(committedDir + "/" + name);
+        const std::string b = Contents(generatedDir + "/" + name);
         EXPECT_FALSE(a.empty()) << name;
         EXPECT_TRUE(a == b) << name << " differs from the generator's output";
     }
-    system(("rm -rf '" + out + "'").c_str());
+}
+
+class Regenerated : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string generator = std::string(getenv("SKYRIG_BIN_DIR")) + "/assetgen";
+        char pattern[] = "/tmp/skyrig-assets-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        out = pattern;
+        ASSERT_EQ(system(("'" + generator + "' '" + out + "'").c_str()), 0);
+    }
+    void TearDown() override {
+        if (!out.empty()) system(("rm -rf '" + out + "'").c_str());
+    }
+
+    const std::string assets = std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+    std::string out;
+};
+
+TEST_F(Regenerated, DemoAssetsAreTheCommittedBytes) {
+    ExpectSameFiles(assets, out);
+    const std::set<std::string> committed = FilesIn(assets);
+    EXPECT_EQ(committed.count("skyrig.json"), 1u);
+    EXPECT_EQ(committed.count("smoke.bmp"), 1u);
+}
+
+TEST_F(Regenerated, SampleScenesAreTheCommittedBytes) {
+    ASSERT_TRUE(IsFolder(out + "/scenes"));
+    ExpectSameFiles(assets + "/scenes", out + "/scenes");
+    const std::set<std::string> committed = FilesIn(assets + "/scenes");
+    for (const char* scene : {"bridge.json", "buggy.json", "pendulums.json", "gears.json",
+                              "tower.json", "backdrop.bmp"})
+        EXPECT_EQ(committed.count(scene), 1u) << scene;
 }
 
 TEST(Assets, GeneratorRefusesABadCommandLineAndAnUnwritableFolder) {

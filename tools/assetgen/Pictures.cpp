@@ -319,3 +319,15 @@ std::vector<NamedPicture> MakePictures() {
     pictures.push_back({"strut.bmp", Strut()});
     return pictures;
 }
+
+Picture GroundPicture() {
+    return Ground();
+}
+
+Picture CratePicture() {
+    return Crate();
+}
+
+Picture BallPicture(const Colour& base, bool stripe) {
+    return Ball(base, stripe);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BitmapWriter.h"
+#include "PictureCanvas.h"
 
 struct NamedPicture {
     std::string file;
@@ -15,3 +16,8 @@ struct NamedPicture {
 
 // Every picture the scene names, plus "smoke.bmp", each at most 256 pixels a side.
 std::vector<NamedPicture> MakePictures();
+
+// Pictures of the demo that the sample scenes use as well.
+Picture GroundPicture();                               // 128 x 64, grass on top of soil
+Picture CratePicture();                                // 64 x 64
+Picture BallPicture(const Colour& base, bool stripe);  // 64 x 64, clear outside the disc
