@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "Bitmap.h"
-#include "BitmapBuffer.h"
 
 namespace {
 
