@@ -81,3 +81,9 @@ void Test::DrawTitle(int x, int y, const char* text) {
 void Test::ShiftOrigin(const b2Vec2& newOrigin) {
     m_world->ShiftOrigin(newOrigin);
 }
+
+bool Test::SaveSnapshot(std::string* savedPath, std::string* error) {
+    B2_NOT_USED(savedPath);
+    *error = "this test has no scene to save";
+    return false;
+}

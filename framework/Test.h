@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <string>
+
 #include "Render.h"
 #include "Settings.h"
 
@@ -70,6 +72,10 @@ public:
     virtual void MouseUp(const b2Vec2& p);
     // A joint other than the mouse joint was destroyed because one of its bodies went.
     virtual void JointDestroyed(b2Joint* joint) { B2_NOT_USED(joint); }
+
+    // Writes the running world beside the file it came from. False, with the reason, for a test
+    // that has nothing to save or when the write fails.
+    virtual bool SaveSnapshot(std::string* savedPath, std::string* error);
 
     void DrawTitle(int x, int y, const char* text);
     // Moves the world origin: every body moves by -newOrigin. A test that keeps world points of

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "Bitmap.h"
 
@@ -12,6 +14,68 @@ constexpr float kDegreesPerRadian = 57.29578f;
 const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
     static const WorldsnapImage empty;
     return image ? image : &empty;
+}
+
+// Textures shared by every image that names the same picture file with the same magnification
+// filter: a picture is decoded and uploaded once however many records name it. The texture is
+// deleted when its last user lets it go, so a later load reads the file again.
+struct SharedTexture {
+    GLuint id = 0;
+    int users = 0;
+};
+
+std::map<std::pair<std::string, bool>, SharedTexture>& SharedTextures() {
+    static std::map<std::pair<std::string, bool>, SharedTexture> textures;
+    return textures;
+}
+
+// Decodes and uploads a picture; 0 when it cannot be read (said once per file and process).
+GLuint UploadPicture(const std::string& path, bool linear) {
+    CBitmap bitmap;
+    if (!bitmap.Load(path.c_str())) {
+        static std::set<std::string> reported;
+        if (reported.insert(path).second)
+            std::printf("Could not load image file '%s'\n", path.c_str());
+        return 0;
+    }
+
+    const std::size_t pixelBytes = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
+    const BitmapBuffer rgba = BitmapBuffer::allocate(pixelBytes);
+    if (pixelBytes > 0 && !rgba) return 0;  // out of memory: no texture
+    bitmap.CopyPixels(rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(bitmap.Width()),
+                 static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return id;
+}
+
+GLuint AcquireTexture(const std::string& path, bool linear) {
+    SharedTexture& shared = SharedTextures()[{path, linear}];
+    if (shared.users == 0) shared.id = UploadPicture(path, linear);
+    if (shared.id == 0) {
+        SharedTextures().erase({path, linear});
+        return 0;
+    }
+    ++shared.users;
+    return shared.id;
+}
+
+void ReleaseTexture(GLuint id) {
+    auto& textures = SharedTextures();
+    for (auto it = textures.begin(); it != textures.end(); ++it) {
+        if (it->second.id != id) continue;
+        if (--it->second.users == 0) {
+            glDeleteTextures(1, &id);
+            textures.erase(it);
+        }
+        return;
+    }
 }
 
 }  // namespace
@@ -36,36 +100,21 @@ WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image,
 }
 
 WorldsnapImage_OpenGL::~WorldsnapImage_OpenGL() {
-    if (textureId != 0) glDeleteTextures(1, &textureId);
+    if (textureId != 0) ReleaseTexture(textureId);
 }
 
 bool WorldsnapImage_OpenGL::loadImage() {
     if (textureId != 0) {
-        glDeleteTextures(1, &textureId);
+        ReleaseTexture(textureId);
         textureId = 0;
     }
     if (!checkFileExtension(file, ".bmp") && !checkFileExtension(file, ".BMP")) return false;
+    textureId = AcquireTexture(PathInFolder(folder, file), filter == 1);
+    return textureId != 0;
+}
 
-    CBitmap bitmap;
-    const std::string path = PathInFolder(folder, file);
-    if (!bitmap.Load(path.c_str())) {
-        std::printf("Could not load image file '%s'\n", path.c_str());
-        return false;
-    }
-
-    const std::size_t pixelBytes = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
-    const BitmapBuffer rgba = BitmapBuffer::allocate(pixelBytes);
-    if (pixelBytes > 0 && !rgba) return false;  // out of memory: no texture
-    bitmap.CopyPixels(rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-
-    glGenTextures(1, &textureId);
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter == 1 ? GL_LINEAR : GL_NEAREST);
-    // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(bitmap.Width()),
-                 static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return true;
+int SharedTextureCount() {
+    return static_cast<int>(SharedTextures().size());
 }
 
 void WorldsnapImage_OpenGL::render() {

@@ -23,8 +23,10 @@ public:
     WorldsnapImage_OpenGL(const WorldsnapImage_OpenGL&) = delete;
     WorldsnapImage_OpenGL& operator=(const WorldsnapImage_OpenGL&) = delete;
 
-    // (Re)creates the texture from `file`, which must end in ".bmp" or ".BMP". Any texture held
-    // before is deleted first, so a failed reload leaves none. True when a texture was made.
+    // (Re)creates the texture from `file`, which must end in ".bmp" or ".BMP". Images that name
+    // the same picture file (and filter) share one texture, decoded and uploaded once; it is
+    // deleted with its last user. Any texture held before is let go first, so a failed reload
+    // leaves none. True when the image has a texture.
     bool loadImage() override;
     // Draws the mesh with the texture in the body's frame. Afterwards the matrix stack and the
     // client arrays are as before, texturing is disabled and blending is enabled.
@@ -38,6 +40,9 @@ public:
     GLuint textureId;    // 0 while no texture is held
     std::string folder;  // where a relative `file` is found; empty: the current folder
 };
+
+// Number of picture textures alive (each shared by every image that names its file).
+int SharedTextureCount();
 
 // `file` as seen from `folder`: unchanged when absolute or when the folder is empty.
 std::string PathInFolder(const std::string& folder, const std::string& file);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,44 @@ TEST_F(ImageRenderer, ReloadKeepsOneLiveTextureAndDestructionFreesIt) {
         EXPECT_EQ(liveTextures(), before + 1);
     }
     EXPECT_EQ(liveTextures(), before);
+}
+
+TEST_F(ImageRenderer, RecordsNamingOnePictureShareOneTextureUntilTheLastGoes) {
+    const int before = liveTextures();
+    WorldsnapImage record = squareRecord(quadrantsBitmap(), 0, 0);
+    {
+        std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+        for (int i = 0; i < 10; ++i)
+            images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
+        EXPECT_EQ(liveTextures(), before + 1);
+        for (const auto& image : images) EXPECT_EQ(image->textureId, images[0]->textureId);
+        // Another filter is another texture.
+        WorldsnapImage nearest = record;
+        nearest.filter = 1 - record.filter;
+        WorldsnapImage_OpenGL other(&nearest);
+        EXPECT_NE(other.textureId, images[0]->textureId);
+        EXPECT_EQ(liveTextures(), before + 2);
+        images.resize(3);
+        EXPECT_EQ(liveTextures(), before + 2);
+        EXPECT_NE(glIsTexture(images[0]->textureId), GL_FALSE);
+    }
+    EXPECT_EQ(liveTextures(), before);
+    EXPECT_EQ(SharedTextureCount(), 0);
+}
+
+TEST_F(ImageRenderer, AMissingPictureIsReportedOnceHoweverManyRecordsNameIt) {
+    const std::string missing = ::testing::TempDir() + "missing_for_many.bmp";
+    WorldsnapImage record = squareRecord(missing, 1, 1);
+    ::testing::internal::CaptureStdout();
+    {
+        std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+        for (int i = 0; i < 5; ++i)
+            images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
+        for (const auto& image : images) EXPECT_EQ(image->textureId, 0u);
+    }
+    std::fflush(stdout);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Could not load image file '" + missing + "'\n");
 }
 
 struct StateCase {

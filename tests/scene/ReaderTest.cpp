@@ -185,13 +185,13 @@ TEST(Reader, MouseJointAnchorIsAWorldPointAndTargetIsSetAfterwards) {
     EXPECT_FLOAT_EQ(mouse->GetDamping(), 2 * 0.7f * omega);
 }
 
-TEST(Reader, WeldIgnoresTheStoredReferenceAngle) {
+TEST(Reader, WeldReadsItsReferenceAngleAndHasNoSpring) {
     Worldsnap snap(false);
     std::unique_ptr<b2World> world = readOk(snap, R"({"body": [{}, {"type": 2}],
         "joint": [{"type": "weld", "bodyA": 0, "bodyB": 1, "refAngle": 0.5,
                    "anchorA": {"x": 1, "y": 0}}]})");
     auto* weld = static_cast<b2WeldJoint*>(world->GetJointList());
-    EXPECT_EQ(weld->GetReferenceAngle(), 0.0f);
+    EXPECT_EQ(weld->GetReferenceAngle(), 0.5f);
     EXPECT_EQ(weld->GetLocalAnchorA(), b2Vec2(1, 0));
     EXPECT_EQ(weld->GetStiffness(), 0.0f);
 }

@@ -7,13 +7,6 @@
 
 namespace {
 
-std::string writeQuietly(Worldsnap& snap, b2World* world) {
-    testing::internal::CaptureStdout();  // the motor joint's notice
-    const std::string text = snap.writeToString(world);
-    testing::internal::GetCapturedStdout();
-    return text;
-}
-
 std::vector<std::string> bodyNames(const Json::Value& scene) {
     std::vector<std::string> names;
     for (const Json::Value& b : scene["body"]) names.push_back(b["name"].asString());
@@ -258,7 +251,7 @@ TEST(RoundTrip, EveryJointTypeComesBack) {
     auto* gear = static_cast<b2GearJoint*>(joint("gear"));
     EXPECT_EQ(gear->GetJoint1(), hinge);
     EXPECT_EQ(gear->GetJoint2(), slider);
-    EXPECT_EQ(static_cast<b2WeldJoint*>(joint("weld"))->GetReferenceAngle(), 0.0f);
+    EXPECT_EQ(static_cast<b2WeldJoint*>(joint("weld"))->GetReferenceAngle(), 0.3f);
     EXPECT_EQ(joint("rod")->GetType(), e_distanceJoint);
     EXPECT_NEAR(static_cast<b2DistanceJoint*>(joint("spring"))->GetStiffness(),
                 static_cast<b2DistanceJoint*>(original.getJointByName("spring"))->GetStiffness(),
@@ -287,6 +280,77 @@ TEST(RoundTrip, EveryJointTypeComesBack) {
     EXPECT_EQ(images[0]->body, snap.getBodyByName("wheel"));
     EXPECT_EQ(images[0]->numIndices, 6);
     EXPECT_EQ(images[0]->opacity, 0.75f);
+}
+
+// Two boxes welded at a slant, the second turned by refAngle against the first.
+std::unique_ptr<b2World> weldedPair(float refAngle) {
+    auto world = std::make_unique<b2World>(b2Vec2(0, -10));
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    b2PolygonShape box;
+    box.SetAsBox(1, 0.25f);
+    b2Body* a = world->CreateBody(&bd);
+    a->CreateFixture(&box, 1);
+    bd.position.Set(2, 0);
+    bd.angle = refAngle;
+    b2Body* b = world->CreateBody(&bd);
+    b->CreateFixture(&box, 1);
+    b2WeldJointDef wd;
+    wd.Initialize(a, b, b2Vec2(1, 0));
+    world->CreateJoint(&wd);
+    return world;
+}
+
+TEST(RoundTrip, AWeldKeepsItsReferenceAngleInBothFloatModes) {
+    const float refAngle = floatOfBits(0xbf860a92u);  // about -1.047, every bit significant
+    for (const bool decimal : {false, true}) {
+        SCOPED_TRACE(decimal ? "decimal" : "hexadecimal");
+        std::unique_ptr<b2World> original = weldedPair(refAngle);
+        ASSERT_EQ(bitsOf(static_cast<b2WeldJoint*>(original->GetJointList())->GetReferenceAngle()),
+                  bitsOf(refAngle));
+        Worldsnap writer(decimal), reader(false);
+        std::unique_ptr<b2World> back = readOk(reader, writer.writeToString(original.get()));
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->GetJointCount(), 1);
+        auto* weld = static_cast<b2WeldJoint*>(back->GetJointList());
+        EXPECT_EQ(bitsOf(weld->GetReferenceAngle()), bitsOf(refAngle));
+
+        // The pair falls as one piece, still at its angle.
+        for (int i = 0; i < 30; ++i) back->Step(1.0f / 60, 8, 3);
+        EXPECT_NEAR(weld->GetBodyB()->GetAngle() - weld->GetBodyA()->GetAngle(), refAngle, 1e-3);
+    }
+}
+
+// A revolute joint's current speed is written for people reading the file; the reader takes the
+// speed from the bodies' velocities, never from "jointSpeed".
+TEST(RoundTrip, JointSpeedIsWrittenButNotRead) {
+    b2World world(b2Vec2(0, 0));
+    b2BodyDef bd;
+    b2Body* ground = world.CreateBody(&bd);
+    bd.type = b2_dynamicBody;
+    bd.angularVelocity = 1.5f;
+    bd.awake = true;
+    b2Body* wheel = world.CreateBody(&bd);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    wheel->CreateFixture(&circle, 1);
+    b2RevoluteJointDef rd;
+    rd.Initialize(ground, wheel, b2Vec2(0, 0));
+    world.CreateJoint(&rd);
+
+    Worldsnap writer(false);
+    Json::Value scene = writer.writeToValue(&world);
+    ASSERT_EQ(scene["joint"][0]["type"].asString(), "revolute");
+    EXPECT_EQ(writer.jsonToFloat("jointSpeed", scene["joint"][0]), 1.5f);
+
+    // A stored speed that disagrees with the bodies changes nothing.
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> asWritten(reader.readFromValue(scene));
+    scene["joint"][0]["jointSpeed"] = 99;
+    std::unique_ptr<b2World> edited(reader.readFromValue(scene));
+    ASSERT_TRUE(asWritten && edited);
+    EXPECT_EQ(static_cast<b2RevoluteJoint*>(edited->GetJointList())->GetJointSpeed(), 1.5f);
+    EXPECT_EQ(writer.writeToString(edited.get()), writer.writeToString(asWritten.get()));
 }
 
 TEST(RoundTrip, BodyFloatsKeepTheirBitsInHexMode) {

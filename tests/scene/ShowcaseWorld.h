@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "SceneTestSupport.h"
 
@@ -16,3 +17,12 @@ struct Showcase {
 // rigid distance "rod", spring distance "spring", rope "rope", pulley "pulley", mouse "mouse",
 // wheel "wheel", friction "friction", motor (unnamed).
 std::unique_ptr<Showcase> makeShowcase(Worldsnap& snap);
+
+// The scene text of a world; the writer's notice about the motor joint it cannot store is
+// swallowed.
+inline std::string writeQuietly(Worldsnap& snap, b2World* world) {
+    testing::internal::CaptureStdout();
+    const std::string text = snap.writeToString(world);
+    testing::internal::GetCapturedStdout();
+    return text;
+}

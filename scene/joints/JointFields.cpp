@@ -1,0 +1,60 @@
+#include "JointFields.h"
+
+#include "SceneLimits.h"
+#include "SpringConversion.h"
+
+namespace worldsnap {
+
+JointIn::JointIn(const EntryReader& entry, b2World* world,
+                 const std::vector<b2Joint*>& earlierJoints, b2Body* bodyA, b2Body* bodyB,
+                 bool collideConnected)
+    : entry(entry),
+      earlierJoints(earlierJoints),
+      m_world(world),
+      m_bodyA(bodyA),
+      m_bodyB(bodyB),
+      m_collideConnected(collideConnected) {}
+
+void JointIn::refuse(const std::string& why) {
+    if (m_refusal.empty()) m_refusal = why;
+}
+
+void JointIn::setBodies(b2Body* bodyA, b2Body* bodyB) {
+    m_bodyA = bodyA;
+    m_bodyB = bodyB;
+}
+
+void JointIn::readAnchors(b2Vec2& localA, b2Vec2& localB) const {
+    localA = entry.getBoundedVec("anchorA", kMaxCoordinate);
+    localB = entry.getBoundedVec("anchorB", kMaxCoordinate);
+}
+
+void JointIn::readSpring(const char* hzKey, const char* ratioKey, float& stiffness,
+                         float& damping) {
+    const float hz = entry.getFloat(hzKey, 0);
+    const float ratio = entry.getFloat(ratioKey, 0);
+    stiffness = 0;
+    damping = 0;
+    // A refused joint may lack a body, and the conversion needs both.
+    if (m_refusal.empty() && !springToStiffness(hz, ratio, m_bodyA, m_bodyB, stiffness, damping))
+        refuse("spring settings give a stiffness or damping the library cannot use");
+}
+
+b2Joint* JointIn::create(b2JointDef& def) {
+    if (!m_refusal.empty()) return nullptr;
+    def.bodyA = m_bodyA;
+    def.bodyB = m_bodyB;
+    def.collideConnected = m_collideConnected;
+    return m_world->CreateJoint(&def);
+}
+
+void JointOut::writeAnchors(b2Vec2 localA, b2Vec2 localB) {
+    setVec("anchorA", localA);
+    setVec("anchorB", localB);
+}
+
+void JointOut::springOf(float stiffness, float damping, float& hz, float& ratio) const {
+    stiffnessToSpring(stiffness, damping, m_bodyA, m_bodyB, hz, ratio);
+}
+
+}  // namespace worldsnap

@@ -1,0 +1,30 @@
+// Mouse joint: pulls a point of body B towards a target with a spring.
+#include "JointCodecs.h"
+#include "SceneLimits.h"
+
+namespace worldsnap {
+
+b2Joint* readMouse(JointIn& in) {
+    const EntryReader& e = in.entry;
+    b2MouseJointDef d;
+    // "anchorB" is a world point; the library derives the body's local anchor from it by
+    // making the joint with the target there, then the target moves to "target".
+    d.target = e.getBoundedVec("anchorB", kMaxCoordinate);
+    d.maxForce = e.getFloat("maxForce", 0);
+    in.readSpring("frequency", "dampingRatio", d.stiffness, d.damping);
+    const b2Vec2 target = e.getBoundedVec("target", kMaxCoordinate);
+    b2Joint* joint = in.create(d);
+    if (joint) static_cast<b2MouseJoint*>(joint)->SetTarget(target);
+    return joint;
+}
+
+const char* writeMouse(b2Joint* joint, JointOut& out) {
+    auto* j = static_cast<b2MouseJoint*>(joint);
+    out.setVec("target", j->GetTarget());
+    out.setVec("anchorB", j->GetAnchorB());  // a world point
+    out.setFloat("maxForce", j->GetMaxForce());
+    out.writeSpring("frequency", "dampingRatio", j->GetStiffness(), j->GetDamping());
+    return "mouse";
+}
+
+}  // namespace worldsnap

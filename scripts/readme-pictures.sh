@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the README's pictures with the headless driver of a build (default build/release):
+#   scripts/readme-pictures.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release}
+headless="$build/bin/skyrig-headless"
+xvfb=scripts/with-xvfb.sh
+if [ -z "${DISPLAY:-}" ]; then run=("$xvfb"); else run=(); fi
+
+# Ten seconds of cycling through the static targets.
+"${run[@]}" "$headless" --dir assets --steps 600 --keys a@0 --png docs/skyrig.png
+# Every Draw switch on, a bomb in the air.
+switches=()
+for s in drawShapes drawJoints drawAABBs drawContactPoints drawContactNormals \
+         drawFrictionImpulse drawCOMs drawStats drawProfile; do
+    switches+=(--set "$s=1")
+done
+"${run[@]}" "$headless" --dir assets --steps 300 --keys a@0,space@280 "${switches[@]}" \
+    --png docs/skyrig-draw.png
+echo "wrote docs/skyrig.png and docs/skyrig-draw.png"

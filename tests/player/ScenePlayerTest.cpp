@@ -1,0 +1,314 @@
+// The scene player in a real GL window: a scene's pictures drawn on their bodies, bodies without
+// a picture as solid shapes, read failures in the overlay, reload on change and snapshots that
+// read back bit for bit.
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GlTestWindow.h"
+#include "ScenePlayer.h"
+#include "Snapshot.h"
+#include "Worldsnap.h"
+#include "WorldsnapImage.h"
+
+namespace {
+
+void OpenWindow() {
+    GlTestWindow::Open(200, 200, "scene-player-test");
+}
+
+// Black window showing the world square from (-10, -2) to (10, 18).
+void ClearView() {
+    GlTestWindow::ClearAndShow(-10, 10, -2, 18);
+}
+
+Rgb PixelAt(float wx, float wy) {
+    glFinish();
+    return GlTestWindow::PixelAt(wx, wy);
+}
+
+// A 2 x 2 bitmap of one colour, 24 bits a pixel.
+void WriteSolidBitmap(const std::string& path, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    auto le = [&bytes](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    le(54 + 16, 4);
+    le(0, 4);
+    le(54, 4);
+    le(40, 4);
+    le(2, 4);
+    le(2, 4);
+    le(1, 2);
+    le(24, 2);
+    le(0, 4);
+    le(16, 4);
+    le(2835, 4);
+    le(2835, 4);
+    le(0, 4);
+    le(0, 4);
+    for (int row = 0; row < 2; ++row) {
+        for (int x = 0; x < 2; ++x) {
+            bytes.push_back(b);
+            bytes.push_back(g);
+            bytes.push_back(r);
+        }
+        bytes.push_back(0);
+        bytes.push_back(0);
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/skyrig-player-XXXXXX";
+        m_path = mkdtemp(pattern) ? pattern : "";
+    }
+    ~TempDir() {
+        if (!m_path.empty()) std::system(("rm -rf '" + m_path + "'").c_str());
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// A static ground box, a box at (x, 4) with a green 2 x 2 picture, and a ball at (5, 4)
+// without one (low in the view, below the overlay's text); written with the scene writer.
+void WriteScene(const std::string& path, float boxX) {
+    b2World world(b2Vec2(0.0f, -10.0f));
+    Worldsnap writer(false);
+    b2BodyDef gd;
+    b2Body* ground = world.CreateBody(&gd);
+    b2PolygonShape groundShape;
+    groundShape.SetAsBox(10.0f, 1.0f, b2Vec2(0.0f, -1.0f), 0.0f);
+    ground->CreateFixture(&groundShape, 0.0f);
+
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.position.Set(boxX, 4.0f);
+    b2Body* box = world.CreateBody(&bd);
+    b2PolygonShape boxShape;
+    boxShape.SetAsBox(1.0f, 1.0f);
+    box->CreateFixture(&boxShape, 1.0f);
+    writer.setBodyName(box, "box");
+
+    bd.position.Set(5.0f, 4.0f);
+    b2Body* ball = world.CreateBody(&bd);
+    b2CircleShape circle;
+    circle.m_radius = 1.5f;
+    ball->CreateFixture(&circle, 1.0f);
+    ball->SetAngularVelocity(2.0f);
+    writer.setBodyName(ball, "ball");
+
+    WorldsnapImage picture;
+    picture.name = "boxPicture";
+    picture.file = "green.bmp";
+    picture.body = box;
+    picture.scale = 2.0f;
+    picture.opacity = 1.0f;
+    picture.updateCorners(1.0f);
+    picture.updateUVs(1.0f);
+    writer.addImage(&picture);
+    ASSERT_TRUE(writer.writeToFile(&world, path.c_str()));
+}
+
+Settings Running() {
+    Settings settings;
+    settings.drawShapes = 0;
+    settings.drawJoints = 0;
+    return settings;
+}
+
+class Player : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OpenWindow();
+        ASSERT_FALSE(dir.path().empty());
+        WriteSolidBitmap(dir.path() + "/green.bmp", 0, 255, 0);
+        scene = dir.path() + "/scene.json";
+    }
+    TempDir dir;
+    std::string scene;
+};
+
+bool IsGreen(Rgb p) {
+    return p.g > 200 && p.r < 40 && p.b < 40;
+}
+
+}  // namespace
+
+TEST_F(Player, PicturesOnTheirBodiesAndPicturelessBodiesAsSolidShapes) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    EXPECT_TRUE(player.Report().empty());
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_TRUE(IsGreen(PixelAt(-5.0f, 4.0f)));
+    // The ball has no picture: the awake dynamic bodies' fill (0.9, 0.7, 0.7), halved and half
+    // transparent over black.
+    const Rgb ball = PixelAt(5.0f, 4.0f);
+    EXPECT_NEAR(ball.r, 57, 2);
+    EXPECT_NEAR(ball.g, 45, 2);
+    // The ground has no picture either: the static bodies' green fill.
+    const Rgb ground = PixelAt(0.0f, -1.0f);
+    EXPECT_NEAR(ground.g, 57, 2);
+    EXPECT_NEAR(ground.r, 32, 2);
+    EXPECT_EQ(PixelAt(0.0f, 15.0f).g, 0);  // open space stays black
+
+    // With Shapes on the outlines come over the picture.
+    settings.drawShapes = 1;
+    ClearView();
+    player.Step(&settings);
+    bool outline = false;
+    for (float x = -6.1f; x < -3.9f; x += 0.05f) {
+        const Rgb p = PixelAt(x, 5.0f - 0.02f);
+        outline = outline || (p.r > 150 && p.b > 100);
+    }
+    EXPECT_TRUE(outline) << "no outline along the box's top edge";
+}
+
+TEST_F(Player, AFileThatCannotBeReadSaysWhyAndRunsAnEmptyWorld) {
+    std::ofstream(scene) << "{ \"body\": [ {\"type\": 2, }";
+    testing::internal::CaptureStderr();
+    ScenePlayer player(scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(player.SceneLoaded());
+    ASSERT_GE(player.Report().size(), 2u);
+    EXPECT_EQ(player.Report()[0], "Could not load scene file.");
+    EXPECT_NE(player.Report()[1].find(scene), std::string::npos) << player.Report()[1];
+    EXPECT_NE(err.find(scene), std::string::npos);
+    Settings settings = Running();
+    ClearView();
+    for (int i = 0; i < 5; ++i) player.Step(&settings);
+    std::string saved, error;
+    EXPECT_FALSE(player.SaveSnapshot(&saved, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Player, AChangedFileIsReadAgainOnceItStopsChangingAndABrokenOneKeepsTheWorld) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    EXPECT_FALSE(player.ReloadIfChanged());  // nothing changed
+
+    WriteScene(scene, -3.0f);
+    EXPECT_FALSE(player.ReloadIfChanged());  // seen changing: wait for it to settle
+    EXPECT_TRUE(player.ReloadIfChanged());
+    EXPECT_EQ(player.ReloadCount(), 1);
+    b2Body* box = nullptr;
+    for (b2Body* b = player.m_world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->GetFixtureList()->GetType() == b2Shape::e_polygon)
+            box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPosition().x, -3.0f);
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_TRUE(IsGreen(PixelAt(-3.0f, 4.0f)));
+
+    // Half written by an editor: the running world stays and the reason shows.
+    std::ofstream(scene, std::ios::trunc) << "{ \"body\": [ {\"type\"";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(player.ReloadIfChanged());
+    EXPECT_FALSE(player.ReloadIfChanged());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player.ReloadCount(), 1);
+    ASSERT_FALSE(player.Report().empty());
+    EXPECT_EQ(player.Report()[0], "Could not reload the scene file; the running world stays.");
+    ClearView();
+    player.Step(&settings);
+    EXPECT_TRUE(IsGreen(PixelAt(-3.0f, 4.0f)));
+
+    // Finished: read again, the message goes.
+    WriteScene(scene, 2.0f);
+    player.ReloadIfChanged();
+    EXPECT_TRUE(player.ReloadIfChanged());
+    EXPECT_TRUE(player.Report().empty());
+}
+
+TEST_F(Player, SnapshotsTakeTheFirstFreeNameAndReadBackBitForBit) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    Settings settings = Running();
+    ClearView();
+    for (int i = 0; i < 40; ++i) player.Step(&settings);
+
+    // Number 1 is taken already: it is left alone.
+    std::ofstream(SnapshotPath(dir.path(), "scene", 1)) << "keep me";
+    std::string saved, error;
+    ASSERT_TRUE(player.SaveSnapshot(&saved, &error)) << error;
+    EXPECT_EQ(saved, SnapshotPath(dir.path(), "scene", 2));
+    std::ifstream kept(SnapshotPath(dir.path(), "scene", 1));
+    std::string keptText;
+    std::getline(kept, keptText);
+    EXPECT_EQ(keptText, "keep me");
+
+    ScenePlayer reopened(saved);
+    ASSERT_TRUE(reopened.SceneLoaded());
+    // The scene's three bodies, told apart by type and shape.
+    auto find = [](b2World* world, b2BodyType type, b2Shape::Type shape) -> const b2Body* {
+        for (const b2Body* body = world->GetBodyList(); body; body = body->GetNext())
+            if (body->GetType() == type && body->GetFixtureList() &&
+                body->GetFixtureList()->GetType() == shape)
+                return body;
+        return nullptr;
+    };
+    EXPECT_EQ(player.m_world->GetBodyCount(), reopened.m_world->GetBodyCount());
+    for (const auto& kind : {std::make_pair(b2_staticBody, b2Shape::e_polygon),
+                             std::make_pair(b2_dynamicBody, b2Shape::e_polygon),
+                             std::make_pair(b2_dynamicBody, b2Shape::e_circle)}) {
+        const b2Body* a = find(player.m_world, kind.first, kind.second);
+        const b2Body* b = find(reopened.m_world, kind.first, kind.second);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(std::memcmp(&a->GetPosition(), &b->GetPosition(), sizeof(b2Vec2)), 0);
+        const float angleA = a->GetAngle(), angleB = b->GetAngle();
+        EXPECT_EQ(std::memcmp(&angleA, &angleB, sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(&a->GetLinearVelocity(), &b->GetLinearVelocity(), sizeof(b2Vec2)), 0);
+        const float omegaA = a->GetAngularVelocity(), omegaB = b->GetAngularVelocity();
+        EXPECT_EQ(std::memcmp(&omegaA, &omegaB, sizeof(float)), 0);
+        EXPECT_EQ(a->IsAwake(), b->IsAwake());
+    }
+    // The picture came along: it shows on the box of the reopened world.
+    settings.pause = 1;
+    ClearView();
+    reopened.Step(&settings);
+    b2Body* box = nullptr;
+    for (b2Body* body = reopened.m_world->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_dynamicBody &&
+            body->GetFixtureList()->GetType() == b2Shape::e_polygon)
+            box = body;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(IsGreen(PixelAt(box->GetPosition().x, box->GetPosition().y)));
+
+    ASSERT_TRUE(player.SaveSnapshot(&saved, &error)) << error;
+    EXPECT_EQ(saved, SnapshotPath(dir.path(), "scene", 3));
+}
+
+TEST_F(Player, ASnapshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    // The scene's folder went away.
+    std::system(("rm -rf '" + dir.path() + "'").c_str());
+    std::string saved, error;
+    EXPECT_FALSE(player.SaveSnapshot(&saved, &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+}
