@@ -4,7 +4,8 @@
 #
 # builds bin/<name> from the sources with GoogleTest/GoogleMock and registers it as one CTest test.
 # X runs it inside a private Xvfb server (Mesa software GL), so GL and window tests can run in
-# parallel. The sanitizer environment (leak suppressions for the X and GL libraries) is set here.
+# parallel. Helpers shared between areas (tests/support) are on its include path. The sanitizer
+# environment (leak suppressions for the X and GL libraries) is set here.
 set(SKYRIG_LSAN_SUPP ${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp)
 set(SKYRIG_TEST_ENV
     "LSAN_OPTIONS=suppressions=${SKYRIG_LSAN_SUPP}:print_suppressions=0"
@@ -17,6 +18,7 @@ function(skyrig_add_gtest name)
   cmake_parse_arguments(T "X" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${SKYRIG_SOURCE_DIR}/tests/support)
   skyrig_warnings(${name})
   if(T_X)
     add_test(NAME ${name} COMMAND ${SKYRIG_WITH_XVFB} $<TARGET_FILE:${name}>)

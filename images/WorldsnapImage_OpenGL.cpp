@@ -6,7 +6,6 @@
 #include <set>
 
 #include "Bitmap.h"
-#include "BitmapBuffer.h"
 
 namespace {
 

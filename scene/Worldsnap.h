@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "NameTable.h"
+// The registry's name tables are members, so their private header comes along.
+#include "src/NameTable.h"
 
 class WorldsnapImage;
 

@@ -5,7 +5,7 @@
 #include "EntryReader.h"
 #include "ReadContext.h"
 #include "Worldsnap.h"
-#include "images/WorldsnapImage.h"
+#include "WorldsnapImage.h"
 
 using worldsnap::EntryReader;
 

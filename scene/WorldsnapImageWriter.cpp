@@ -1,7 +1,7 @@
 // Image entries of a written scene.
 #include "Worldsnap.h"
+#include "WorldsnapImage.h"
 #include "WriterKeys.h"
-#include "images/WorldsnapImage.h"
 
 using worldsnap::key;
 

@@ -12,7 +12,7 @@
 #include "SceneValidation.h"
 #include "SpringConversion.h"
 #include "Worldsnap.h"
-#include "images/WorldsnapImage.h"
+#include "WorldsnapImage.h"
 
 using worldsnap::EntryReader;
 using worldsnap::kMaxCoordinate;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Worldsnap.h"
-#include "images/WorldsnapImage.h"
+#include "WorldsnapImage.h"
 
 Worldsnap::Worldsnap(bool decimalFloats) : m_decimalFloats(decimalFloats) {}
 

@@ -4,8 +4,8 @@
 
 #include "SpringConversion.h"
 #include "Worldsnap.h"
+#include "WorldsnapImage.h"
 #include "WriterKeys.h"
-#include "images/WorldsnapImage.h"
 
 using worldsnap::key;
 

@@ -9,7 +9,6 @@
 
 #include "BenchBitmapFiles.h"
 #include "Bitmap.h"
-#include "BitmapBuffer.h"
 
 #ifdef SKYRIG_HAVE_STB
 #include <stb_image.h>

@@ -2,8 +2,7 @@
 // and running flag, keys and restarts, arrival, drawing of tints and jet images, and the failure
 // paths (no scene, unreadable scene, scenes that lack the demo's names).
 
-#include <GL/freeglut.h>
-#include <GL/glu.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "GlTestWindow.h"
 #include "SkyrigPlatform.h"
 #include "SkyrigState.h"
 #include "Smoke.h"
@@ -19,56 +19,24 @@
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 constexpr int k_size = 256;
 
 void OpenWindow() {
-    static bool opened = false;
-    if (opened) return;
-    int argc = 1;
-    char name[] = "demo-platform-test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-    glutInitWindowSize(k_size, k_size);
-    glutCreateWindow(name);
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-    opened = true;
+    GlTestWindow::Open(k_size, k_size, "demo-platform-test");
 }
 
 // Black window showing the world square of side `extent` centred on `centre`.
 void ClearAndLookAt(const b2Vec2& centre, float extent) {
-    glViewport(0, 0, k_size, k_size);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(centre.x - extent / 2, centre.x + extent / 2, centre.y - extent / 2,
-               centre.y + extent / 2);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    GlTestWindow::ClearAndShow(centre.x - extent / 2, centre.x + extent / 2, centre.y - extent / 2,
+                               centre.y + extent / 2);
     // As the step's background stage leaves it for the images drawn after it.
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb PixelAt(const b2Vec2& world, const b2Vec2& centre, float extent) {
-    const int x = static_cast<int>((world.x - centre.x) / extent * k_size + k_size / 2);
-    const int y = static_cast<int>((world.y - centre.y) / extent * k_size + k_size / 2);
-    unsigned char p[3] = {0, 0, 0};
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return Rgb{p[0], p[1], p[2]};
+Rgb PixelAt(const b2Vec2& world) {
+    return GlTestWindow::PixelAt(world.x, world.y);
 }
 
 // Runs the test body in another working directory and comes back.
@@ -264,10 +232,10 @@ TEST_F(Platform, CurrentStaticTargetIsTintedInEveryMode) {
         const b2Vec2 ring(0.504f, 0.0f);
         ClearAndLookAt(current, 4.0f);
         demo.DrawTargetPathAndBackgrounds();
-        const Rgb tinted = PixelAt(current + ring, current, 4.0f);
+        const Rgb tinted = PixelAt(current + ring);
         ClearAndLookAt(other, 4.0f);
         demo.DrawTargetPathAndBackgrounds();
-        const Rgb plain = PixelAt(other + ring, other, 4.0f);
+        const Rgb plain = PixelAt(other + ring);
         EXPECT_GT(tinted.g, 150) << mode;
         EXPECT_LT(tinted.b, 60) << mode;
         EXPECT_GT(plain.b, 150) << mode;
@@ -297,7 +265,7 @@ TEST_F(Platform, FlamesAndLightsFadeWithPowerAndRotaryFlameFollowsTheSign) {
         demo.DrawPlatformImages();
     };
     auto brightness = [&](const b2Vec2& at) {
-        const Rgb c = PixelAt(at, p, 4.0f);
+        const Rgb c = PixelAt(at);
         return c.r + c.g + c.b;
     };
     draw(0.0f, 0.0f);
@@ -337,7 +305,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
         glEnable(GL_BLEND);
         glColor3f(1, 1, 1);
         DrawAndAdvanceSmoke(*demo.m_smokeImage, 60.0f, running);
-        const Rgb c = PixelAt(centre, centre, 4.0f);
+        const Rgb c = PixelAt(centre);
         return c.r + c.g + c.b;
     };
     const int young = drawOne(1.0f, false);
@@ -503,15 +471,5 @@ TEST_F(Platform, StaticPlatformHasItsPowersStoredButDoesNotMove) {
     EXPECT_EQ(demo.m_platformBody->GetPosition().x, 0.0f);
     EXPECT_EQ(demo.m_platformBody->GetPosition().y, 20.0f);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Leaks are checked before exit, while the GL driver is still loaded and its own allocations can
-// still be told apart from ours by the suppressions.
-class LeakCheckBeforeExit : public ::testing::Environment {
-public:
-    void TearDown() override { __lsan_do_leak_check(); }
-};
-const auto* const k_leakCheck = ::testing::AddGlobalTestEnvironment(new LeakCheckBeforeExit);
-#endif
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The debug renderer, drawn into a real GL context and read back pixel by pixel.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "GlWindow.h"
+#include "PixelView.h"
 #include "Render.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlWindow::Open();
-        GlWindow::Reset();
+        OpenPixelWindow();
+        ResetPixelView();
     }
     DebugDraw draw;
 };
@@ -34,7 +35,7 @@ void ExpectNear(Rgb p, Rgb expected, int tolerance, const char* what) {
 
 TEST_F(RenderTest, SolidPolygonFillsAtHalfIntensityUnderFullColourOutline) {
     for (float background : {0.0f, 0.4f}) {
-        GlWindow::Reset(background);
+        ResetPixelView(background);
         const b2Vec2 square[4] = {
             {100.5f, 100.5f}, {200.5f, 100.5f}, {200.5f, 200.5f}, {100.5f, 200.5f}};
         const b2Color colour(1.0f, 0.6f, 0.2f);
@@ -42,10 +43,10 @@ TEST_F(RenderTest, SolidPolygonFillsAtHalfIntensityUnderFullColourOutline) {
 
         // Fill colour = half the colour at half opacity, blended over the background.
         const auto blend = [&](float c) { return Byte(0.5f * (0.5f * c) + 0.5f * background); };
-        ExpectNear(GlWindow::Pixel(150, 150), Rgb{blend(1.0f), blend(0.6f), blend(0.2f)}, 2,
+        ExpectNear(GlTestWindow::Pixel(150, 150), Rgb{blend(1.0f), blend(0.6f), blend(0.2f)}, 2,
                    "fill");
-        ExpectNear(GlWindow::Pixel(150, 100), Rgb{255, Byte(0.6f), Byte(0.2f)}, 2, "outline");
-        ExpectNear(GlWindow::Pixel(300, 150),
+        ExpectNear(GlTestWindow::Pixel(150, 100), Rgb{255, Byte(0.6f), Byte(0.2f)}, 2, "outline");
+        ExpectNear(GlTestWindow::Pixel(300, 150),
                    Rgb{Byte(background), Byte(background), Byte(background)}, 1, "outside");
         EXPECT_FALSE(glIsEnabled(GL_BLEND));
     }
@@ -55,10 +56,10 @@ TEST_F(RenderTest, SolidCircleFillsOutlinesAndDrawsItsAxis) {
     draw.DrawSolidCircle(b2Vec2(300.5f, 200.5f), 80.0f, b2Vec2(1.0f, 0.0f),
                          b2Color(0.0f, 1.0f, 0.0f));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
-    ExpectNear(GlWindow::Pixel(300, 260), Rgb{0, Byte(0.25f), 0}, 2, "fill");
-    ExpectNear(GlWindow::Pixel(340, 200), Rgb{0, 255, 0}, 2, "axis");
-    ExpectNear(GlWindow::Pixel(300, 190), Rgb{0, Byte(0.25f), 0}, 2, "fill beside the axis");
-    ExpectNear(GlWindow::Pixel(400, 200), Rgb{0, 0, 0}, 0, "outside");
+    ExpectNear(GlTestWindow::Pixel(300, 260), Rgb{0, Byte(0.25f), 0}, 2, "fill");
+    ExpectNear(GlTestWindow::Pixel(340, 200), Rgb{0, 255, 0}, 2, "axis");
+    ExpectNear(GlTestWindow::Pixel(300, 190), Rgb{0, Byte(0.25f), 0}, 2, "fill beside the axis");
+    ExpectNear(GlTestWindow::Pixel(400, 200), Rgb{0, 0, 0}, 0, "outside");
 }
 
 TEST_F(RenderTest, OutlineOperationsDrawInTheirColourWithoutBlending) {
@@ -74,22 +75,22 @@ TEST_F(RenderTest, OutlineOperationsDrawInTheirColourWithoutBlending) {
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     glDisable(GL_BLEND);
 
-    ExpectNear(GlWindow::Pixel(70, 50), Rgb{255, 0, 0}, 1, "polygon edge");
-    ExpectNear(GlWindow::Pixel(70, 70), Rgb{0, 0, 0}, 0, "polygon inside stays empty");
-    ExpectNear(GlWindow::Pixel(120, 70), Rgb{0, 0, 255}, 1, "segment");
-    ExpectNear(GlWindow::Pixel(190, 70), Rgb{255, 255, 0}, 1, "box right side");
+    ExpectNear(GlTestWindow::Pixel(70, 50), Rgb{255, 0, 0}, 1, "polygon edge");
+    ExpectNear(GlTestWindow::Pixel(70, 70), Rgb{0, 0, 0}, 0, "polygon inside stays empty");
+    ExpectNear(GlTestWindow::Pixel(120, 70), Rgb{0, 0, 255}, 1, "segment");
+    ExpectNear(GlTestWindow::Pixel(190, 70), Rgb{255, 255, 0}, 1, "box right side");
 }
 
 TEST_F(RenderTest, TransformDrawsRedXAxisAndGreenYAxis) {
     // 0.4 units long: scale the view so that 0.4 units are 40 pixels.
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0, GlWindow::k_width / 100.0, 0, GlWindow::k_height / 100.0);
+    gluOrtho2D(0, GlTestWindow::Width() / 100.0, 0, GlTestWindow::Height() / 100.0);
     glMatrixMode(GL_MODELVIEW);
     draw.DrawTransform(b2Transform(b2Vec2(2.005f, 2.005f), b2Rot(0.0f)));
-    ExpectNear(GlWindow::Pixel(220, 200), Rgb{255, 0, 0}, 1, "x axis");
-    ExpectNear(GlWindow::Pixel(200, 220), Rgb{0, 255, 0}, 1, "y axis");
-    ExpectNear(GlWindow::Pixel(250, 200), Rgb{0, 0, 0}, 0, "beyond 0.4 units");
+    ExpectNear(GlTestWindow::Pixel(220, 200), Rgb{255, 0, 0}, 1, "x axis");
+    ExpectNear(GlTestWindow::Pixel(200, 220), Rgb{0, 255, 0}, 1, "y axis");
+    ExpectNear(GlTestWindow::Pixel(250, 200), Rgb{0, 0, 0}, 0, "beyond 0.4 units");
 }
 
 TEST_F(RenderTest, PointDrawsItsSizeAndLeavesPointSizeOne) {
@@ -97,16 +98,18 @@ TEST_F(RenderTest, PointDrawsItsSizeAndLeavesPointSizeOne) {
     GLfloat size = 0.0f;
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
-    ExpectNear(GlWindow::Pixel(396, 296), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1, "corner");
-    ExpectNear(GlWindow::Pixel(403, 303), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1, "corner");
-    ExpectNear(GlWindow::Pixel(407, 300), Rgb{0, 0, 0}, 0, "beyond the size");
+    ExpectNear(GlTestWindow::Pixel(396, 296), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1,
+               "corner");
+    ExpectNear(GlTestWindow::Pixel(403, 303), Rgb{Byte(0.3f), Byte(0.3f), Byte(0.95f)}, 1,
+               "corner");
+    ExpectNear(GlTestWindow::Pixel(407, 300), Rgb{0, 0, 0}, 0, "beyond the size");
 }
 
 TEST_F(RenderTest, ScreenTextIsPlacedByWindowPixelsWhateverTheViewAndRestoresMatrices) {
     const Rgb pink{Byte(0.9f), Byte(0.6f), Byte(0.6f)};
     std::vector<Rgb> reference;
     for (double zoom : {1.0, 0.05, 30.0}) {
-        GlWindow::Reset();
+        ResetPixelView();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluOrtho2D(-25.0 * zoom + 3.0, 25.0 * zoom + 3.0, -20.0 * zoom, 20.0 * zoom);
@@ -126,7 +129,7 @@ TEST_F(RenderTest, ScreenTextIsPlacedByWindowPixelsWhateverTheViewAndRestoresMat
         glGetFloatv(GL_PROJECTION_MATRIX, after);
         EXPECT_TRUE(std::equal(projection, projection + 16, after));
 
-        const std::vector<Rgb> frame = GlWindow::Frame();
+        const std::vector<Rgb> frame = GlTestWindow::Frame();
         const auto bands = Bands(RowsWithColour(frame, pink, 2));
         ASSERT_EQ(bands.size(), 1u) << "zoom " << zoom;
         // Baseline at y = 30: the glyphs stand on it, descenders reach a little below.
@@ -148,16 +151,16 @@ TEST_F(RenderTest, ScreenTextIsCutAt127Characters) {
     const Rgb pink{Byte(0.9f), Byte(0.6f), Byte(0.6f)};
     const std::string text(200, 'M');
     draw.DrawString(0, 40, "%s", text.c_str());
-    const std::vector<Rgb> frame = GlWindow::Frame();
+    const std::vector<Rgb> frame = GlTestWindow::Frame();
     // 127 glyphs of 8 pixels end at x = 1016.
     EXPECT_FALSE(RowsWithColour(frame, pink, 2, 1008, 1016).empty());
-    EXPECT_TRUE(RowsWithColour(frame, pink, 2, 1016, GlWindow::k_width).empty());
+    EXPECT_TRUE(RowsWithColour(frame, pink, 2, 1016, GlTestWindow::Width()).empty());
 }
 
 TEST_F(RenderTest, WorldTextIsPlacedThroughTheProjection) {
     const Rgb green{Byte(0.5f), Byte(0.9f), Byte(0.5f)};
-    draw.DrawString(b2Vec2(100.0f, GlWindow::k_height - 200.0f), "World");
-    const auto bands = Bands(RowsWithColour(GlWindow::Frame(), green, 2));
+    draw.DrawString(b2Vec2(100.0f, GlTestWindow::Height() - 200.0f), "World");
+    const auto bands = Bands(RowsWithColour(GlTestWindow::Frame(), green, 2));
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_GE(bands[0][1], 199);
     EXPECT_LE(bands[0][1], 203);
@@ -180,15 +183,15 @@ TEST_F(RenderTest, CircleRimReachesGlWithItsSinglePrecisionFifthPoint) {
 
     // Line tokens with their two window-space vertices; the rim point is the one vertex that is
     // not on the view's border (the neighbouring segments are clipped there).
-    const float expectedX = (-4.371139e-8f / 1e-7f + 1.0f) * GlWindow::k_width / 2.0f;
+    const float expectedX = (-4.371139e-8f / 1e-7f + 1.0f) * GlTestWindow::Width() / 2.0f;
     bool found = false;
     for (GLint i = 0; i < values;) {
         const GLfloat token = feedback[i++];
         if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
             for (int v = 0; v < 2; ++v) {
                 const float x = feedback[i + 2 * v], y = feedback[i + 2 * v + 1];
-                if (std::fabs(y - GlWindow::k_height / 2.0f) < 1.0f && x > 1.0f &&
-                    x < GlWindow::k_width - 1.0f) {
+                if (std::fabs(y - GlTestWindow::Height() / 2.0f) < 1.0f && x > 1.0f &&
+                    x < GlTestWindow::Width() - 1.0f) {
                     EXPECT_NEAR(x, expectedX, 2.0f);
                     found = true;
                 }

@@ -1,9 +1,10 @@
 // Test::Step: time step, pause and single step, statistics and profile lines, contact drawing.
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "GlWindow.h"
+#include "PixelView.h"
 #include "Test.h"
 
 namespace {
@@ -34,12 +35,12 @@ public:
 class StepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GlWindow::Open();
-        GlWindow::Reset();
+        OpenPixelWindow();
+        ResetPixelView();
         // A view like the shell's: 50 units tall around (0, 5).
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        const double ratio = double(GlWindow::k_width) / GlWindow::k_height;
+        const double ratio = double(GlTestWindow::Width()) / GlTestWindow::Height();
         gluOrtho2D(-25.0 * ratio, 25.0 * ratio, -20.0, 30.0);
         glMatrixMode(GL_MODELVIEW);
     }
@@ -49,7 +50,7 @@ protected:
 // Baselines of the overlay text lines, from the bands of text-coloured rows.
 std::vector<int> TextLineBottoms() {
     std::vector<int> bottoms;
-    for (const auto& band : Bands(RowsWithColour(GlWindow::Frame(), k_textPink, 2, 0, 600)))
+    for (const auto& band : Bands(RowsWithColour(GlTestWindow::Frame(), k_textPink, 2, 0, 600)))
         bottoms.push_back(band[1]);
     return bottoms;
 }
@@ -196,7 +197,7 @@ TEST_F(StepTest, ContactNormalsWinOverImpulsesAndFrictionAddsItsOwn) {
         settings.drawShapes = 0;
         test.Step(&settings);
 
-        GlWindow::Reset();
+        ResetPixelView();
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         // Zoomed in so that impulse segments are long enough to see.
@@ -210,7 +211,7 @@ TEST_F(StepTest, ContactNormalsWinOverImpulsesAndFrictionAddsItsOwn) {
         // Two points from the regular step; continuous collision may report the contact again.
         ASSERT_GE(test.m_pointCount, 2);
 
-        const std::vector<Rgb> frame = GlWindow::Frame();
+        const std::vector<Rgb> frame = GlTestWindow::Frame();
         EXPECT_FALSE(RowsWithColour(frame, persistBlue, 2).empty());
         EXPECT_EQ(!RowsWithColour(frame, normalGrey, 2).empty(), c.grey)
             << c.normals << c.impulses << c.friction;
@@ -228,17 +229,17 @@ TEST_F(StepTest, MouseJointAndBombAimAreDrawn) {
     test.Step(&settings);
     test.MouseDown(test.box->GetPosition());
     ASSERT_NE(test.m_mouseJoint, nullptr);
-    GlWindow::Reset();
+    ResetPixelView();
     SetUp();
     test.Step(&settings);
-    EXPECT_FALSE(RowsWithColour(GlWindow::Frame(), green, 1).empty());
+    EXPECT_FALSE(RowsWithColour(GlTestWindow::Frame(), green, 1).empty());
     test.MouseUp(test.box->GetPosition());
 
     test.ShiftMouseDown(b2Vec2(5.0f, 10.0f));
     test.MouseMove(b2Vec2(8.0f, 12.0f));
     SetUp();
     test.Step(&settings);
-    const auto frame = GlWindow::Frame();
+    const auto frame = GlTestWindow::Frame();
     EXPECT_FALSE(RowsWithColour(frame, blue, 1).empty());
     EXPECT_FALSE(RowsWithColour(frame, Rgb{204, 204, 204}, 2).empty());
 }

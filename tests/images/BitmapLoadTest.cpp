@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Bitmap.h"
-#include "BitmapBuffer.h"
 #include "BmpBuilder.h"
 
 namespace {

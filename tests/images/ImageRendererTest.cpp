@@ -1,12 +1,9 @@
 // The OpenGL image renderer in a real GL context (private Xvfb, Mesa's software renderer): draws
 // into a 200 × 200 window showing the world from (-2, -2) to (6, 6), 25 pixels per unit, and reads
 // the pixels back.
-#include <GL/freeglut.h>
 #include <GL/gl.h>
 #include <box2d/box2d.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <array>
 #include <cmath>
@@ -17,68 +14,16 @@
 #include <vector>
 
 #include "BmpBuilder.h"
+#include "GlTestWindow.h"
 #include "WorldsnapImage_OpenGL.h"
 
 namespace {
 
-using Rgb = std::array<int, 3>;
 constexpr int kWindowSize = 200;
 constexpr float kViewMin = -2.0f, kViewMax = 6.0f;
 
 const Rgb kRed = {255, 0, 0}, kGreen = {0, 255, 0}, kBlue = {0, 0, 255}, kWhite = {255, 255, 255},
           kBlack = {0, 0, 0};
-
-// Keeps every shared library loaded so far (the GL driver included) mapped until the process
-// ends: the driver is otherwise unloaded at exit, before the leak check, and its own allocations
-// then show up without a module name that the leak suppressions could match.
-void pinLoadedLibraries() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0] != '\0') {
-                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            }
-            return 0;
-        },
-        nullptr);
-}
-
-// One GLUT window for the whole program: GLUT initialises once per process.
-class GlWindow : public ::testing::Environment {
-public:
-    void SetUp() override {
-        int argc = 1;
-        char name[] = "test_image_gl";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-        glutInitWindowSize(kWindowSize, kWindowSize);
-        window_ = glutCreateWindow("image renderer test");
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 5; ++i) glutMainLoopEvent();
-        pinLoadedLibraries();
-    }
-    // Tearing the window and GLUT down frees the GL driver's allocations before the leak check.
-    void TearDown() override {
-        glutDestroyWindow(window_);
-        glutMainLoopEvent();
-        glutExit();
-    }
-
-private:
-    int window_ = 0;
-};
-const auto* const kWindow = ::testing::AddGlobalTestEnvironment(new GlWindow);
-
-// Pixel colour at a world point.
-Rgb pixelAt(float x, float y) {
-    const float perUnit = kWindowSize / (kViewMax - kViewMin);
-    std::array<GLubyte, 4> p{};
-    glReadBuffer(GL_BACK);
-    glReadPixels(static_cast<GLint>((x - kViewMin) * perUnit),
-                 static_cast<GLint>((y - kViewMin) * perUnit), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                 p.data());
-    return {p[0], p[1], p[2]};
-}
 
 // Number of live texture names among the first few thousand.
 int liveTextures() {
@@ -90,18 +35,12 @@ int liveTextures() {
 class ImageRenderer : public ::testing::Test {
 protected:
     void SetUp() override {
-        glViewport(0, 0, kWindowSize, kWindowSize);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(kViewMin, kViewMax, kViewMin, kViewMax, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        GlTestWindow::Open(kWindowSize, kWindowSize, "image renderer test");
+        GlTestWindow::ClearAndShow(kViewMin, kViewMax, kViewMin, kViewMax);
         glDisable(GL_BLEND);
         glDisable(GL_TEXTURE_2D);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         glColor4f(1, 1, 1, 1);
     }
 
@@ -170,12 +109,13 @@ TEST_F(ImageRenderer, MeshFollowsTheBodyTransform) {
 
     // Mesh point (1, 0) lands on (2, 4); the mesh's x axis now points up the world's y axis, so
     // the picture's bottom-left (red) is at the lower right of the drawn square.
-    EXPECT_EQ(pixelAt(2.25f, 3.75f), kRed);
-    EXPECT_EQ(pixelAt(2.25f, 4.25f), kGreen);
-    EXPECT_EQ(pixelAt(1.75f, 3.75f), kBlue);
-    EXPECT_EQ(pixelAt(1.75f, 4.25f), kWhite);
-    EXPECT_EQ(pixelAt(3.0f, 3.0f), kBlack);  // where the mesh would be without the rotation
-    EXPECT_EQ(pixelAt(2.6f, 4.0f), kBlack);  // outside the square
+    EXPECT_EQ(GlTestWindow::PixelAt(2.25f, 3.75f), kRed);
+    EXPECT_EQ(GlTestWindow::PixelAt(2.25f, 4.25f), kGreen);
+    EXPECT_EQ(GlTestWindow::PixelAt(1.75f, 3.75f), kBlue);
+    EXPECT_EQ(GlTestWindow::PixelAt(1.75f, 4.25f), kWhite);
+    EXPECT_EQ(GlTestWindow::PixelAt(3.0f, 3.0f),
+              kBlack);  // where the mesh would be without the rotation
+    EXPECT_EQ(GlTestWindow::PixelAt(2.6f, 4.0f), kBlack);  // outside the square
 }
 
 TEST_F(ImageRenderer, MeshWithoutBodyIsInWorldCoordinates) {
@@ -184,11 +124,12 @@ TEST_F(ImageRenderer, MeshWithoutBodyIsInWorldCoordinates) {
     WorldsnapImage_OpenGL image(&record);
     image.render();
     glFinish();
-    EXPECT_EQ(pixelAt(0.75f, -0.25f), kRed);  // bottom row of the bitmap at the bottom: upright
-    EXPECT_EQ(pixelAt(1.25f, -0.25f), kGreen);
-    EXPECT_EQ(pixelAt(0.75f, 0.25f), kBlue);
-    EXPECT_EQ(pixelAt(1.25f, 0.25f), kWhite);
-    EXPECT_EQ(pixelAt(2.0f, 4.0f), kBlack);
+    EXPECT_EQ(GlTestWindow::PixelAt(0.75f, -0.25f),
+              kRed);  // bottom row of the bitmap at the bottom: upright
+    EXPECT_EQ(GlTestWindow::PixelAt(1.25f, -0.25f), kGreen);
+    EXPECT_EQ(GlTestWindow::PixelAt(0.75f, 0.25f), kBlue);
+    EXPECT_EQ(GlTestWindow::PixelAt(1.25f, 0.25f), kWhite);
+    EXPECT_EQ(GlTestWindow::PixelAt(2.0f, 4.0f), kBlack);
 }
 
 struct FilterCase {
@@ -215,7 +156,7 @@ TEST_P(ImageFilter, OnlyFilterOneMagnifiesLinearly) {
     glFinish();
     // At u = 0.45, between the two texel centres (0.25 and 0.75): nearest gives black, linear a
     // grey of about 40 %.
-    const int grey = pixelAt(0.0f + 0.45f * 4, 2.0f)[0];
+    const int grey = GlTestWindow::PixelAt(0.0f + 0.45f * 4, 2.0f).r;
     if (GetParam().magnification == GL_LINEAR) {
         EXPECT_NEAR(grey, 102, 12);
     } else {
@@ -277,8 +218,8 @@ TEST_F(ImageRenderer, MissingBitmapPrintsItsPathAndDrawsUntextured) {
     glColor3f(0, 1, 0);
     image.render();
     glFinish();
-    EXPECT_EQ(pixelAt(1, 1), kGreen);
-    EXPECT_EQ(pixelAt(2, 2), kBlack);
+    EXPECT_EQ(GlTestWindow::PixelAt(1, 1), kGreen);
+    EXPECT_EQ(GlTestWindow::PixelAt(2, 2), kBlack);
 }
 
 TEST_F(ImageRenderer, ReloadKeepsOneLiveTextureAndDestructionFreesIt) {
@@ -406,7 +347,7 @@ TEST_F(ImageRenderer, RenderUsingArraysLeavesBothArraysDisabled) {
     glColor3f(0, 0, 1);
     image.renderUsingArrays();  // no texture enabled: drawn in the current colour
     glFinish();
-    EXPECT_EQ(pixelAt(1, 1), kBlue);
+    EXPECT_EQ(GlTestWindow::PixelAt(1, 1), kBlue);
     EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
 }
@@ -424,14 +365,14 @@ TEST_F(ImageRenderer, CornersMirrorWithFlipButTheMeshDoesNot) {
         image.renderUsingCorners();
         glDisable(GL_TEXTURE_2D);
         glFinish();
-        EXPECT_EQ(pixelAt(0.5f, 2), flip ? kWhite : kBlack);  // near corners[0]
-        EXPECT_EQ(pixelAt(3.5f, 2), flip ? kBlack : kWhite);  // near corners[1]
+        EXPECT_EQ(GlTestWindow::PixelAt(0.5f, 2), flip ? kWhite : kBlack);  // near corners[0]
+        EXPECT_EQ(GlTestWindow::PixelAt(3.5f, 2), flip ? kBlack : kWhite);  // near corners[1]
 
         glClear(GL_COLOR_BUFFER_BIT);
         image.render();
         glFinish();
-        EXPECT_EQ(pixelAt(0.5f, 2), kBlack);
-        EXPECT_EQ(pixelAt(3.5f, 2), kWhite);
+        EXPECT_EQ(GlTestWindow::PixelAt(0.5f, 2), kBlack);
+        EXPECT_EQ(GlTestWindow::PixelAt(3.5f, 2), kWhite);
     }
 }
 
@@ -446,7 +387,7 @@ TEST_F(ImageRenderer, EmptyOrInconsistentMeshDrawsNothing) {
         glClear(GL_COLOR_BUFFER_BIT);
         image.render();
         glFinish();
-        EXPECT_EQ(pixelAt(1, 1), kBlack);
+        EXPECT_EQ(GlTestWindow::PixelAt(1, 1), kBlack);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

@@ -2,8 +2,7 @@
 // a picture as solid shapes, read failures in the overlay, reload on change and snapshots that
 // read back bit for bit.
 
-#include <GL/freeglut.h>
-#include <GL/glu.h>
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,59 +15,26 @@
 #include <utility>
 #include <vector>
 
+#include "GlTestWindow.h"
 #include "ScenePlayer.h"
 #include "Snapshot.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
-constexpr int k_size = 200;
-
-struct Rgb {
-    int r, g, b;
-};
-
 void OpenWindow() {
-    static bool opened = false;
-    if (opened) return;
-    int argc = 1;
-    char name[] = "scene-player-test";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-    glutInitWindowSize(k_size, k_size);
-    glutCreateWindow(name);
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-    opened = true;
+    GlTestWindow::Open(200, 200, "scene-player-test");
 }
 
 // Black window showing the world square from (-10, -2) to (10, 18).
 void ClearView() {
-    glViewport(0, 0, k_size, k_size);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(-10, 10, -2, 18);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    GlTestWindow::ClearAndShow(-10, 10, -2, 18);
 }
 
 Rgb PixelAt(float wx, float wy) {
-    const int x = static_cast<int>((wx + 10.0f) / 20.0f * k_size);
-    const int y = static_cast<int>((wy + 2.0f) / 20.0f * k_size);
-    unsigned char p[3] = {0, 0, 0};
     glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
-    return Rgb{p[0], p[1], p[2]};
+    return GlTestWindow::PixelAt(wx, wy);
 }
 
 // A 2 x 2 bitmap of one colour, 24 bits a pixel.
@@ -346,14 +312,3 @@ TEST_F(Player, ASnapshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(player.SaveSnapshot(&saved, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-namespace {
-class LeakCheckWhileGlLoaded : public ::testing::Environment {
-public:
-    void TearDown() override { __lsan_do_leak_check(); }
-};
-::testing::Environment* const g_leakCheck =
-    ::testing::AddGlobalTestEnvironment(new LeakCheckWhileGlLoaded);
-}  // namespace
-#endif

@@ -2,11 +2,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "BitmapVerb.h"
 #include "StandardOutput.h"
 #include "Verbs.h"
-#ifdef SKYRIG_HAVE_BITMAP_VERB
-#include "BitmapVerb.h"
-#endif
 
 namespace {
 
@@ -19,9 +17,7 @@ const Verb kVerbs[] = {
     {"check", runCheckVerb},
     {"write", runWriteVerb},
     {"run", runRunVerb},
-#ifdef SKYRIG_HAVE_BITMAP_VERB
     {"bitmap", runBitmapVerb},
-#endif
 };
 
 int runVerb(int argc, char** argv) {
@@ -32,10 +28,6 @@ int runVerb(int argc, char** argv) {
     if (argc >= 2) {
         for (const Verb& verb : kVerbs) {
             if (std::strcmp(argv[1], verb.name) == 0) return verb.run(argc - 2, argv + 2);
-        }
-        if (std::strcmp(argv[1], "bitmap") == 0) {
-            std::cerr << "worldsnap: the bitmap verb is not built in this configuration\n";
-            return kExitUsage;
         }
     }
     std::cerr << usageText();
