@@ -14,7 +14,6 @@
 
 #include "Shell.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
 #include "TestEntries.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -142,7 +141,7 @@ protected:
     void SetUp() override {
         SkyrigPlatform::SetFolder(AssetsDir());
         g_modifiers = 0;
-        targetType = 0;
+        SkyrigPlatform::SetMode(TargetMode::None);
         ShellSetViewZoom(1.0f);
         ShellSettings() = Settings();
         ShellSettings().drawShapes = 0;
@@ -427,7 +426,7 @@ TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
 }
 
 TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
-    targetType = 2;
+    SkyrigPlatform::SetMode(TargetMode::Dynamic);
     Restart(0);
     RunFrames(3);
     g_modifiers = GLUT_ACTIVE_CTRL;
@@ -436,8 +435,9 @@ TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
     g_modifiers = 0;
     RunFrames(100);
     const b2Vec2 centre(-2.0f, 22.0f);
-    const b2Vec2 target = Demo()->m_dynamicTargetBody->GetPosition();
-    EXPECT_NEAR(b2Distance(target, centre), 5.0f, 1e-3f);
+    const DemoSnapshot snapshot = Demo()->Snapshot();
+    ASSERT_TRUE(snapshot.hasDynamicTarget);
+    EXPECT_NEAR(b2Distance(snapshot.dynamicTarget, centre), 5.0f, 1e-3f);
     EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));  // the view stays
-    targetType = 0;
+    SkyrigPlatform::SetMode(TargetMode::None);
 }

@@ -15,7 +15,6 @@
 #include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -35,21 +34,22 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
     JetPowers powers;
     int index = -1;
     if (demo) {
-        powers = demo->Powers();
-        index = demo->m_currentTargetIndex;
-        if (const b2Body* platform = demo->m_platformBody) {
-            p = platform->GetPosition();
-            v = platform->GetLinearVelocity();
-            angle = platform->GetAngle();
-            omega = platform->GetAngularVelocity();
+        const DemoSnapshot snapshot = demo->Snapshot();
+        powers = snapshot.powers;
+        index = snapshot.targetIndex;
+        if (snapshot.hasPlatform) {
+            p = snapshot.position;
+            v = snapshot.velocity;
+            angle = snapshot.angle;
+            omega = snapshot.omega;
         }
-        if (index >= 0 && index < static_cast<int>(demo->m_targetBodies.size()))
-            target = demo->m_targetBodies[index]->GetPosition();
-        if (demo->m_dynamicTargetBody) dyn = demo->m_dynamicTargetBody->GetPosition();
+        if (snapshot.hasTarget) target = snapshot.target;
+        if (snapshot.hasDynamicTarget) dyn = snapshot.dynamicTarget;
     }
     fprintf(csv, "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g\n",
             step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
-            powers.rotary, targetType, index, target.x, target.y, dyn.x, dyn.y);
+            powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
+            dyn.x, dyn.y);
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
