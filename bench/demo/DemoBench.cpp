@@ -27,7 +27,7 @@ void StartShellOnce()
     int argc = 1;
     char name[] = "bench_demo";
     char* argv[] = {name, nullptr};
-    ShellSetModifiersSource([] { return 0; });
+    Shell().modifiersSource = [] { return 0; };
     ShellStart(&argc, argv);
     started = true;
 }

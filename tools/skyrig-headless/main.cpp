@@ -53,8 +53,8 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
-    const int width = ShellWindowWidth();
-    const int height = ShellWindowHeight();
+    const int width = Shell().width;
+    const int height = Shell().height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
     glFinish();
     // The back buffer keeps the last frame after the swap (Mesa copies it to the window); the
@@ -108,13 +108,14 @@ int main(int argc, char** argv) {
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
-    ShellSetModifiersSource([] { return 0; });
+    ShellState& shell = Shell();
+    shell.modifiersSource = [] { return 0; };
     ShellStart(&glutArgc, glutArgv);
-    ShellSettingsHz() = options.hz;
+    shell.settings.hz = options.hz;
     // After the demo chose its own start-up switches, so that these win.
     for (const std::string& assignment : options.settings) {
         std::string settingError;
-        if (!SetSettingFromAssignment(&ShellSettings(), assignment, &settingError)) {
+        if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
             fprintf(stderr, "skyrig-headless: %s\n", settingError.c_str());
             ShellShutdown();
             return 2;
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
             if (press.frame == frame) Keyboard(press.key, 0, 0);
         glutMainLoopEvent();
         SimulationLoop();
-        if (csv) WriteCsvRow(csv, frame, ShellTest());
+        if (csv) WriteCsvRow(csv, frame, shell.test);
     }
 
     int status = 0;
