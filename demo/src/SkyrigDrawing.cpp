@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "Pictures.h"
+#include "DemoPictures.h"
 #include "SkyrigPlatform.h"
 
 namespace {

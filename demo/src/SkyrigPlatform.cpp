@@ -2,8 +2,8 @@
 
 #include "SkyrigPlatform.h"
 
+#include "DemoPictures.h"
 #include "FlightController.h"
-#include "Pictures.h"
 #include "Smoke.h"
 #include "Targets.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Pictures.h"
+#include "DemoPictures.h"
 #include "SkyrigPlatform.h"
 #include "Smoke.h"
 #include "Targets.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "Pictures.h"
+#include "DemoPictures.h"
 #include "SkyrigPlatform.h"
 #include "Smoke.h"
 #include "Targets.h"

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "DemoPictures.h"
 
 #include <algorithm>
 
