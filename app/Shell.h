@@ -1,23 +1,97 @@
 #pragma once
 
 // The application shell: window, timer-driven frame, view and projection, input routing and the
-// control panel. main() is ShellStart + ShellRun; other programs (the headless driver, tests)
-// drive the same frame by calling ShellStart, then SimulationLoop once per frame. Note that
-// glutMainLoopEvent runs SimulationLoop itself when the window system asks for a redraw (for
-// example when the window is first shown).
+// control panel. This is the shell library's one public header.
+//
+// main() is ShellStart + ShellRun; other programs (the headless driver, tests) drive the same
+// frame by calling ShellStart, then SimulationLoop once per frame. Note that glutMainLoopEvent
+// runs SimulationLoop itself when the window system asks for a redraw (for example when the
+// window is first shown). Everything the shell keeps is in one record, Shell().
 
 #include <box2d/box2d.h>
 
 #include "Settings.h"
-#include "TestEntries.h"
 
 class Test;
 
-// Version of the physics library the program is built with, shown in the window title.
-b2Version PhysicsLibraryVersion();
+// ---- The table of tests ----
+
+using TestCreateFcn = Test* (*)();
+
+// One row of the table of tests the shell can run.
+struct TestEntry {
+    const char* name;
+    TestCreateFcn factory;
+};
+
+// The program's table, ended by a row whose factory is null.
+extern TestEntry g_testEntries[];
+
+// Number of rows before the first row whose factory is null.
+int CountTests(const TestEntry* entries);
+
+// ---- The shell's state ----
 
 // Width of the control panel docked on the window's right edge, in pixels.
 constexpr int k_panelWidth = 220;
+
+// What part of the world the drawing area shows: the rectangle around `centre` that is
+// 50 x `zoom` units tall and as wide as the drawing area's aspect asks. The defaults are the
+// start view, which HOME and a switch of tests return to.
+struct View {
+    b2Vec2 centre{0.0f, 20.0f};
+    float zoom = 1.0f;
+};
+
+struct ShellState {
+    // The table the shell runs (set before ShellStart) and its number of rows (counted there).
+    const TestEntry* table = g_testEntries;
+    int testCount = 0;
+    // Row of the running test. Before ShellStart: the row to start with (clamped there).
+    int testIndex = 0;
+    // Row chosen in the list or with [ and ]; the shell switches to it after the current frame.
+    int testSelection = 0;
+    // The running test and its row; the shell owns the test (deleted on restart, switch and
+    // shutdown).
+    const TestEntry* entry = nullptr;
+    Test* test = nullptr;
+
+    // Simulation and drawing switches, edited by the panel and the keys, passed to every Step.
+    Settings settings;
+    // The view. After changing it, call Resize(width, height) to apply it to the projection (the
+    // frame does so itself when the running test's Step changed it).
+    View view;
+
+    // freeglut's window id; 0 while there is no window.
+    int mainWindow = 0;
+    // Window size in pixels, as the last Resize recorded it.
+    int width = 1024;
+    int height = 768;
+    // Drawing area beside the panel (origin and size in pixels), at least 1 x 1.
+    int tx = 0, ty = 0, tw = 1024 - k_panelWidth, th = 768;
+
+    // Right-button pan in progress, and the world point last under the cursor.
+    bool rMouseDown = false;
+    b2Vec2 lastp{0.0f, 0.0f};
+    // Mouse buttons (bit per GLUT button) whose press the panel took; their release and drags
+    // go to the panel too.
+    int panelButtons = 0;
+    // Source of the modifier keys (GLUT_ACTIVE_SHIFT, ...) the shell and the panel read instead
+    // of glutGetModifiers(), which only answers inside freeglut's input callbacks: drivers that
+    // call the input callbacks directly set it before ShellStart. Null: glutGetModifiers().
+    int (*modifiersSource)() = nullptr;
+};
+
+// The one shell state of the process.
+ShellState& Shell();
+
+// Modifier keys as the shell sees them (through modifiersSource when set).
+int ShellModifiers();
+
+// ---- Start, frame and view ----
+
+// Version of the physics library the program is built with, shown in the window title.
+b2Version PhysicsLibraryVersion();
 
 // Counts the tests, clamps the start index, initialises freeglut, opens the 1024 x 768 window
 // titled with the physics library's version, creates the test, registers the callbacks and sets
@@ -35,55 +109,35 @@ void ShellShutdown();
 // tests when the selection changed. Does not depend on the timer.
 void SimulationLoop();
 void Timer(int);
-// Records the window size and re-applies the viewport and projection of the view.
+// Records the window size and re-applies the viewport and the projection of the view.
 void Resize(int w, int h);
-// Recreates the running test from its table row; view centre and zoom stay.
+// Recreates the running test from its table row; the view stays.
 void Restart(int);
 // Leaves the event loop and ends the process with the given status.
 void Exit(int code);
 // Window pixel (origin top left) to world point, through the current view.
 b2Vec2 ScreenToWorld(int x, int y);
 
-// Input callbacks. Each event reaches the panel first. A driver calling them directly should
-// follow a Keyboard with its KeyboardUp, or the panel keeps the key held; and, outside
-// freeglut's callbacks, supply the modifier keys with ShellSetModifiersSource.
+// ---- Input callbacks ----
+
+// Each event reaches the panel first. A driver calling them directly should follow a Keyboard
+// with its KeyboardUp, or the panel keeps the key held; and, outside freeglut's callbacks,
+// supply the modifier keys through Shell().modifiersSource.
 void Keyboard(unsigned char key, int x, int y);
 void KeyboardSpecial(int key, int x, int y);
 void KeyboardUp(unsigned char key, int x, int y);
+// Only the panel sees special-key releases.
+void KeyboardSpecialUp(int key, int x, int y);
 void Mouse(int button, int state, int x, int y);
 void MouseMotion(int x, int y);
+// Motion with no button held: only the panel follows it (to highlight its controls).
+void MousePassiveMotion(int x, int y);
 void MouseWheel(int wheel, int direction, int x, int y);
 
 // Panel button actions.
 void Pause(int);
 void SingleStep(int);
 
-Test* ShellTest();
-Settings& ShellSettings();
-float ShellViewZoom();
-
-// ---- Seams for drivers and tests ----
-
-// Table the shell runs; defaults to g_testEntries. Set before ShellStart.
-void ShellSetTestTable(const TestEntry* entries);
-// Index of the test to start with (clamped by ShellStart).
-void ShellSetStartIndex(int index);
-// Source of the modifier keys (GLUT_ACTIVE_SHIFT, ...) the shell and the panel read instead of
-// glutGetModifiers(), which only answers inside freeglut's input callbacks. nullptr restores
-// glutGetModifiers().
-void ShellSetModifiersSource(int (*source)());
-// Modifier keys as the shell sees them.
-int ShellModifiers();
-
-void ShellSetViewZoom(float zoom);
-float& ShellSettingsHz();
-int& ShellTestSelection();
-int ShellTestIndex();
-int ShellTestCount();
-int ShellWindowWidth();
-int ShellWindowHeight();
-// Drawing viewport beside the panel.
-void ShellViewport(int* tx, int* ty, int* tw, int* th);
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1);

@@ -2,24 +2,53 @@
 
 // The Skyrig demo: a platform carried by two directional and two rotary jets that holds itself
 // upright and flies to a target, read with its pictures from the scene file "skyrig.json".
+// This is the demo library's one public header; its parts (controller, smoke, targets,
+// pictures) are private to the library, in demo/src.
 //
 // A scene that cannot be read leaves the base world in place: the demo then shows the base
 // overlay and its mode line and nothing else. A scene that lacks some of the demo's names runs
 // without what is missing: no platform means no controller and no smoke; without static targets
-// there is no path, no tint and no arrival, and mode 1 holds the platform where it is, as does
-// mode 2 without a dynamic target; a missing image is simply not drawn.
+// there is no path, no tint and no arrival, and the static-target mode holds the platform where
+// it is, as does the dynamic mode without a dynamic target; a missing image is simply not drawn.
 
+#include <box2d/box2d.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "FlightController.h"
-#include "Targets.h"
 #include "Test.h"
 
-class WorldsnapImage_OpenGL;
+// What the platform flies to. The "a" key cycles the modes in this order; the numbers are the
+// ones the headless driver writes.
+enum class TargetMode { None = 0, CycleStatic = 1, Dynamic = 2 };
 
-// Opacity of a directional jet's flame and light: 0 when off, 1 at full power.
-float JetAlpha(float power);
+// Impulses chosen for one step: rotary in {-0.033, 0, +0.033}; directional 0 or from the
+// minimum to the maximum directional power.
+struct JetPowers {
+    float rotary = 0.0f;
+    float directionalA = 0.0f;
+    float directionalB = 0.0f;
+};
+
+// A copy of what drivers and tests read of the demo at one moment.
+struct DemoSnapshot {
+    bool hasPlatform = false;     // the scene has the platform; the next four are 0 otherwise
+    b2Vec2 position{0.0f, 0.0f};  // the platform body's origin
+    b2Vec2 velocity{0.0f, 0.0f};
+    float angle = 0.0f;
+    float omega = 0.0f;
+    JetPowers powers;  // of the last running step
+    TargetMode mode = TargetMode::None;
+    int targetIndex = 0;     // index of the current static target
+    bool hasTarget = false;  // the index names one of the scene's static targets
+    b2Vec2 target{0.0f, 0.0f};
+    bool hasDynamicTarget = false;
+    b2Vec2 dynamicTarget{0.0f, 0.0f};
+};
+
+class Smoke;
+struct DemoPictures;
 
 class SkyrigPlatform : public Test {
 public:
@@ -33,6 +62,11 @@ public:
     static void SetFolder(const std::string& folder);
     static const std::string& Folder();
 
+    // The target mode: the one piece of demo state that outlives a demo, so that it survives a
+    // restart. Starts as None; the "a" key cycles it.
+    static TargetMode Mode();
+    static void SetMode(TargetMode mode);
+
     void BeginContact(b2Contact* contact) override { B2_NOT_USED(contact); }
     void EndContact(b2Contact* contact) override { B2_NOT_USED(contact); }
     void Step(Settings* settings) override;
@@ -43,54 +77,59 @@ public:
     // The dynamic target's circle moves with the world.
     void ShiftOrigin(const b2Vec2& newOrigin) override;
 
+    DemoSnapshot Snapshot() const;
     // The powers of the last running step, as the controller stored them.
-    JetPowers Powers() const;
+    JetPowers Powers() const { return m_powers; }
     // False when "skyrig.json" could not be read and the base world is still in place.
     bool SceneLoaded() const { return m_sceneLoaded; }
     // Lines the overlay shows under the mode line: why the scene could not be read, or how many
     // warnings its reading gave.
     const std::vector<std::string>& LoadReport() const { return m_loadReport; }
 
-    WorldsnapImage_OpenGL* m_smokeImage = nullptr;
-    WorldsnapImage_OpenGL* m_jetAImage = nullptr;
-    WorldsnapImage_OpenGL* m_jetBImage = nullptr;
-    WorldsnapImage_OpenGL* m_rotaryJetLImage = nullptr;
-    WorldsnapImage_OpenGL* m_rotaryJetRImage = nullptr;
-    WorldsnapImage_OpenGL* m_sphereImage = nullptr;
-    std::vector<WorldsnapImage_OpenGL*> m_backgroundImages;  // in render order, ties in file order
-    std::vector<WorldsnapImage_OpenGL*> m_nozzleImages;
-    WorldsnapImage_OpenGL* m_lightLImage = nullptr;
-    WorldsnapImage_OpenGL* m_lightRImage = nullptr;
-    b2Body* m_platformBody = nullptr;
-    float m_rotaryPower = 0.0f;
-    float m_directionalPowerA = 0.0f;
-    float m_directionalPowerB = 0.0f;
-    std::vector<b2Body*> m_targetBodies;
-    int m_currentTargetIndex = 0;
-    b2Body* m_dynamicTargetBody = nullptr;
-    // Centre of the dynamic target's circle; moves when the world origin is shifted.
-    b2Vec2 m_dynamicTargetCentre = k_dynamicTargetCentre;
+    // ---- Parts, for the demo's own tests and benchmark ----
 
-    // Stages of Step, public so that tests can run one at a time.
+    // The scene's bodies the demo flies and flies to; null or empty when the scene lacks them.
+    b2Body* PlatformBody() const { return m_platformBody; }
+    const std::vector<b2Body*>& TargetBodies() const { return m_targetBodies; }
+    b2Body* DynamicTargetBody() const { return m_dynamicTargetBody; }
+    // Makes another static target the current one (the arrival check keeps within the list).
+    void SetTargetIndex(int index) { m_currentTargetIndex = index; }
+    // Replaces the stored powers, which the flames and lights are drawn with.
+    void SetPowers(const JetPowers& powers) { m_powers = powers; }
+    Smoke& SmokeRing() { return *m_smoke; }
+    const DemoPictures& Pictures() const { return *m_pictures; }
+
+    // Stages of Step, in its order, so that tests can run one at a time.
     void MoveDynamicTarget();
     // The point the controller flies to in the current mode; the platform's own position when
     // the mode's target is missing from the scene.
     b2Vec2 ControllerTarget(const b2Vec2& platformPosition) const;
     void RunController();
-    void DrawModeLine();
+    // Smoke of the jets that fired this step, from the platform's state after the world step.
+    void EmitSmoke();
     void DrawTargetPathAndBackgrounds();
     void DrawPlatformImages();
     // Bodies that none of the demo's pictures shows (bombs, or parts a scene left without one),
     // as solid shapes.
     void DrawBodiesWithoutPictures();
+    void DrawModeLine();
     void DrawLoadReport();
     void CheckArrival();
 
 private:
     bool LoadScene(std::string* error, std::vector<std::string>* warnings);
-    void NotePictureBodies();
+    // The current static target; null when the index names none of the scene's.
+    b2Body* CurrentStaticTarget() const;
 
     bool m_sceneLoaded = false;
     std::vector<std::string> m_loadReport;
-    std::vector<const b2Body*> m_pictureBodies;  // sorted, for binary search
+    std::unique_ptr<DemoPictures> m_pictures;
+    std::unique_ptr<Smoke> m_smoke;
+    b2Body* m_platformBody = nullptr;
+    JetPowers m_powers;
+    std::vector<b2Body*> m_targetBodies;
+    int m_currentTargetIndex = 0;
+    b2Body* m_dynamicTargetBody = nullptr;
+    // Centre of the dynamic target's circle; moves when the world origin is shifted.
+    b2Vec2 m_dynamicTargetCentre;
 };

@@ -2,10 +2,10 @@
 
 #include <box2d/box2d.h>
 
-// Simulation and drawing options shared by the shell, its control panel and every test's Step.
-// On/off options are ints holding 0 or 1 so that panel check boxes can edit them in place.
+// Simulation and drawing options shared by the shell, its control panel and every test's Step
+// (the view is the shell's own). On/off options are ints holding 0 or 1 so that panel check
+// boxes can edit them in place.
 struct Settings {
-    b2Vec2 viewCenter{0.0f, 20.0f};
     float hz = 60.0f;
     int velocityIterations = 8;
     int positionIterations = 3;

@@ -14,9 +14,8 @@
 #include <vector>
 
 #include "Shell.h"
-#include "Smoke.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
+#include "Smoke.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void StartShellOnce()
     int argc = 1;
     char name[] = "bench_demo";
     char* argv[] = {name, nullptr};
-    ShellSetModifiersSource([] { return 0; });
+    Shell().modifiersSource = [] { return 0; };
     ShellStart(&argc, argv);
     started = true;
 }
@@ -44,7 +43,7 @@ void SetRealTimeCounter(benchmark::State& state)
 void BM_DemoStepWithoutDrawing(benchmark::State& state)
 {
     StartShellOnce();
-    targetType = static_cast<int>(state.range(0));
+    SkyrigPlatform::SetMode(static_cast<TargetMode>(state.range(0)));
     SkyrigPlatform demo;
     const float dt = 1.0f / 60.0f;
     for (auto _ : state) {
@@ -52,20 +51,20 @@ void BM_DemoStepWithoutDrawing(benchmark::State& state)
         demo.RunController();
         demo.m_world->Step(dt, 8, 3);
         ++demo.m_stepCount;
-        EmitSmoke(*demo.m_platformBody, demo.Powers());
-        for (Particle& particle : particles) AdvanceParticle(particle, dt);
+        demo.EmitSmoke();
+        for (Particle& particle : demo.SmokeRing().Particles()) AdvanceParticle(particle, dt);
         demo.CheckArrival();
     }
-    benchmark::DoNotOptimize(demo.m_platformBody->GetPosition());
+    benchmark::DoNotOptimize(demo.Snapshot().position);
     SetRealTimeCounter(state);
-    targetType = 0;
+    SkyrigPlatform::SetMode(TargetMode::None);
 }
 BENCHMARK(BM_DemoStepWithoutDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_DemoFrameWithDrawing(benchmark::State& state)
 {
     StartShellOnce();
-    targetType = static_cast<int>(state.range(0));
+    SkyrigPlatform::SetMode(static_cast<TargetMode>(state.range(0)));
     Restart(0);
     for (auto _ : state) {
         glutMainLoopEvent();
@@ -73,7 +72,7 @@ void BM_DemoFrameWithDrawing(benchmark::State& state)
     }
     glFinish();
     SetRealTimeCounter(state);
-    targetType = 0;
+    SkyrigPlatform::SetMode(TargetMode::None);
 }
 BENCHMARK(BM_DemoFrameWithDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,7 +8,7 @@
 namespace {
 
 void StartWith(const TestEntry* table) {
-    ShellSetTestTable(table);
+    Shell().table = table;
     int argc = 1;
     char name[] = "skyrig";
     char* argv[] = {name, nullptr};

@@ -16,41 +16,41 @@ protected:
         Log().keysUp.clear();
     }
     void TearDown() override { ResetView(); }
-    ProbeTest* Probe() { return static_cast<ProbeTest*>(ShellTest()); }
+    ProbeTest* Probe() { return static_cast<ProbeTest*>(Shell().test); }
 };
 
 }  // namespace
 
 TEST_F(InputTest, ZoomKeysAndTheWheelStopAtTheSameLimits) {
     Keyboard('z', 10, 10);
-    EXPECT_FLOAT_EQ(ShellViewZoom(), 1.1f);
+    EXPECT_FLOAT_EQ(Shell().view.zoom, 1.1f);
     for (int i = 0; i < 60; ++i) Keyboard('z', 10, 10);
-    EXPECT_EQ(ShellViewZoom(), 20.0f);
-    const b2Vec2 centreOut = ShellSettings().viewCenter;
+    EXPECT_EQ(Shell().view.zoom, 20.0f);
+    const b2Vec2 centreOut = Shell().view.centre;
     MouseWheel(0, -1, 100, 100);
-    EXPECT_EQ(ShellViewZoom(), 20.0f);
-    EXPECT_EQ(ShellSettings().viewCenter, centreOut);  // no zoom, no move
+    EXPECT_EQ(Shell().view.zoom, 20.0f);
+    EXPECT_EQ(Shell().view.centre, centreOut);  // no zoom, no move
 
-    ShellSetViewZoom(1.0f);
+    Shell().view.zoom = 1.0f;
     Keyboard('x', 10, 10);
-    EXPECT_FLOAT_EQ(ShellViewZoom(), 0.9f);
+    EXPECT_FLOAT_EQ(Shell().view.zoom, 0.9f);
     for (int i = 0; i < 100; ++i) Keyboard('x', 10, 10);
-    EXPECT_EQ(ShellViewZoom(), 0.02f);
+    EXPECT_EQ(Shell().view.zoom, 0.02f);
     MouseWheel(0, 1, 100, 100);
-    EXPECT_EQ(ShellViewZoom(), 0.02f);
+    EXPECT_EQ(Shell().view.zoom, 0.02f);
 
     // From just inside a limit the wheel stops at it.
-    ShellSetViewZoom(19.0f);
+    Shell().view.zoom = 19.0f;
     MouseWheel(0, -1, 100, 100);
-    EXPECT_EQ(ShellViewZoom(), 20.0f);
-    ShellSetViewZoom(0.021f);
+    EXPECT_EQ(Shell().view.zoom, 20.0f);
+    Shell().view.zoom = 0.021f;
     MouseWheel(0, 1, 100, 100);
-    EXPECT_EQ(ShellViewZoom(), 0.02f);
+    EXPECT_EQ(Shell().view.zoom, 0.02f);
 
     // The zoom reaches the projection: 50 x zoom units from bottom to top.
     GLfloat m[16];
     glGetFloatv(GL_PROJECTION_MATRIX, m);
-    EXPECT_NEAR(2.0f / m[5], 50.0f * ShellViewZoom(), 1e-5f);
+    EXPECT_NEAR(2.0f / m[5], 50.0f * Shell().view.zoom, 1e-5f);
     EXPECT_TRUE(Log().keys.empty());
 }
 
@@ -61,7 +61,7 @@ TEST_F(InputTest, WheelZoomKeepsThePointUnderTheCursorInPlace) {
     const Case cases[] = {{100, 100, 1, 1}, {700, 650, 1, 12}, {20, 740, -1, 5}, {402, 384, -1, 1}};
     for (const Case& c : cases) {
         ResetView();
-        ShellSettings().viewCenter.Set(3.0f, 7.0f);
+        Shell().view.centre.Set(3.0f, 7.0f);
         Resize(1024, 768);
         const b2Vec2 before = ScreenToWorld(c.x, c.y);
         for (int i = 0; i < c.turns; ++i) MouseWheel(0, c.direction, c.x, c.y);
@@ -69,7 +69,7 @@ TEST_F(InputTest, WheelZoomKeepsThePointUnderTheCursorInPlace) {
         const float tolerance = 1e-4f * (1.0f + before.Length());
         EXPECT_NEAR(after.x, before.x, tolerance) << c.x << "," << c.y;
         EXPECT_NEAR(after.y, before.y, tolerance) << c.x << "," << c.y;
-        EXPECT_NE(ShellViewZoom(), 1.0f);
+        EXPECT_NE(Shell().view.zoom, 1.0f);
         // The projection follows: the same point maps to the same pixel.
         GLdouble model[16], projection[16], wx, wy, wz;
         GLint viewport[4];
@@ -83,40 +83,40 @@ TEST_F(InputTest, WheelZoomKeepsThePointUnderTheCursorInPlace) {
 }
 
 TEST_F(InputTest, WheelUpThenDownReturnsToTheStartingZoom) {
-    ShellSetViewZoom(3.0f);
+    Shell().view.zoom = 3.0f;
     MouseWheel(0, 1, 100, 100);
-    EXPECT_LT(ShellViewZoom(), 3.0f);
+    EXPECT_LT(Shell().view.zoom, 3.0f);
     MouseWheel(0, -1, 100, 100);
-    EXPECT_NEAR(ShellViewZoom(), 3.0f, 1e-5f);
+    EXPECT_NEAR(Shell().view.zoom, 3.0f, 1e-5f);
 }
 
 TEST_F(InputTest, ShellKeysActAndEveryOtherKeyGoesToTheTest) {
     Keyboard('p', 0, 0);
-    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(Shell().settings.pause, 1);
     Keyboard('p', 0, 0);
-    EXPECT_EQ(ShellSettings().pause, 0);
-    ShellSettings().pause = 5;  // anything but 0 toggles to 0
+    EXPECT_EQ(Shell().settings.pause, 0);
+    Shell().settings.pause = 5;  // anything but 0 toggles to 0
     Keyboard('p', 0, 0);
-    EXPECT_EQ(ShellSettings().pause, 0);
+    EXPECT_EQ(Shell().settings.pause, 0);
 
     EXPECT_EQ(Probe()->m_bomb, nullptr);
     Keyboard(' ', 0, 0);
     EXPECT_NE(Probe()->m_bomb, nullptr);
 
     const int before = Log().constructed;
-    ShellSetViewZoom(2.0f);
-    ShellSettings().viewCenter.Set(1.0f, 2.0f);
+    Shell().view.zoom = 2.0f;
+    Shell().view.centre.Set(1.0f, 2.0f);
     Keyboard('r', 0, 0);
     EXPECT_EQ(Log().constructed, before + 1);
     EXPECT_EQ(Probe()->m_bomb, nullptr);
-    EXPECT_EQ(ShellViewZoom(), 2.0f);
-    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(1.0f, 2.0f));
+    EXPECT_EQ(Shell().view.zoom, 2.0f);
+    EXPECT_EQ(Shell().view.centre, b2Vec2(1.0f, 2.0f));
 
     const unsigned char toTest[] = {'Z', 'X', 'R', 'P', 'a', 'q', '1', '\t', 127};
     for (unsigned char key : toTest) Keyboard(key, 0, 0);
     EXPECT_EQ(Log().keys, std::vector<unsigned char>(std::begin(toTest), std::end(toTest)));
-    EXPECT_EQ(ShellViewZoom(), 2.0f);
-    EXPECT_EQ(ShellSettings().pause, 0);
+    EXPECT_EQ(Shell().view.zoom, 2.0f);
+    EXPECT_EQ(Shell().settings.pause, 0);
 
     KeyboardUp('z', 0, 0);
     KeyboardUp('a', 0, 0);
@@ -124,33 +124,33 @@ TEST_F(InputTest, ShellKeysActAndEveryOtherKeyGoesToTheTest) {
 }
 
 TEST_F(InputTest, BracketsChangeTheSelectionWhichSwitchesAfterTheNextFrame) {
-    const int start = ShellTestIndex();
+    const int start = Shell().testIndex;
     const int other = 1 - start;
-    ShellSetViewZoom(3.0f);
-    ShellSettings().viewCenter.Set(7.0f, 8.0f);
+    Shell().view.zoom = 3.0f;
+    Shell().view.centre.Set(7.0f, 8.0f);
 
     Keyboard(']', 0, 0);
-    EXPECT_EQ(ShellTestSelection(), other);
-    EXPECT_EQ(ShellTestIndex(), start);
+    EXPECT_EQ(Shell().testSelection, other);
+    EXPECT_EQ(Shell().testIndex, start);
     Keyboard(']', 0, 0);
-    EXPECT_EQ(ShellTestSelection(), start);  // wrapped
+    EXPECT_EQ(Shell().testSelection, start);  // wrapped
     Keyboard('[', 0, 0);
-    EXPECT_EQ(ShellTestSelection(), other);
+    EXPECT_EQ(Shell().testSelection, other);
     Keyboard('[', 0, 0);
-    EXPECT_EQ(ShellTestSelection(), start);  // wrapped the other way
+    EXPECT_EQ(Shell().testSelection, start);  // wrapped the other way
     Keyboard('[', 0, 0);
-    EXPECT_EQ(ShellTestSelection(), other);
+    EXPECT_EQ(Shell().testSelection, other);
 
-    ::Test* old = ShellTest();
+    ::Test* old = Shell().test;
     const int destroyed = Log().destroyed;
     SimulationLoop();
-    EXPECT_EQ(ShellTestIndex(), other);
-    EXPECT_NE(ShellTest(), nullptr);
+    EXPECT_EQ(Shell().testIndex, other);
+    EXPECT_NE(Shell().test, nullptr);
     EXPECT_EQ(Log().lastCreated, other);
     EXPECT_EQ(Log().destroyed, destroyed + 1);
     (void)old;
-    EXPECT_EQ(ShellViewZoom(), 1.0f);
-    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
+    EXPECT_EQ(Shell().view.zoom, 1.0f);
+    EXPECT_EQ(Shell().view.centre, b2Vec2(0.0f, 20.0f));
     EXPECT_TRUE(Log().keys.empty());
 }
 
@@ -177,11 +177,11 @@ TEST_F(InputTest, ArrowsPanAndCtrlAloneShiftsTheOrigin) {
         {GLUT_KEY_F1, GLUT_ACTIVE_CTRL, b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)},
     };
     for (const Case& c : cases) {
-        const b2Vec2 view = ShellSettings().viewCenter;
+        const b2Vec2 view = Shell().view.centre;
         const b2Vec2 body = Probe()->box->GetPosition();
         g_modifiers = c.modifiers;
         KeyboardSpecial(c.key, 0, 0);
-        const b2Vec2 dv = ShellSettings().viewCenter - view;
+        const b2Vec2 dv = Shell().view.centre - view;
         const b2Vec2 db = Probe()->box->GetPosition() - body;
         EXPECT_NEAR(dv.x, c.viewMove.x, 1e-5f) << c.key << " mods " << c.modifiers;
         EXPECT_NEAR(dv.y, c.viewMove.y, 1e-5f) << c.key << " mods " << c.modifiers;
@@ -193,7 +193,7 @@ TEST_F(InputTest, ArrowsPanAndCtrlAloneShiftsTheOrigin) {
     KeyboardSpecial(GLUT_KEY_RIGHT, 0, 0);
     GLfloat m[16];
     glGetFloatv(GL_PROJECTION_MATRIX, m);
-    const b2Vec2 c = ShellSettings().viewCenter;
+    const b2Vec2 c = Shell().view.centre;
     EXPECT_NEAR(m[0] * c.x + m[12], 0.0f, 1e-5f);
     EXPECT_NEAR(m[5] * c.y + m[13], 0.0f, 1e-5f);
     EXPECT_TRUE(Log().keys.empty());  // special keys never reach the test
@@ -201,12 +201,12 @@ TEST_F(InputTest, ArrowsPanAndCtrlAloneShiftsTheOrigin) {
 
 TEST_F(InputTest, HomeRestoresCentreAndZoomWithOrWithoutCtrl) {
     for (int mods : {0, GLUT_ACTIVE_CTRL}) {
-        ShellSetViewZoom(4.0f);
-        ShellSettings().viewCenter.Set(-3.0f, 9.0f);
+        Shell().view.zoom = 4.0f;
+        Shell().view.centre.Set(-3.0f, 9.0f);
         g_modifiers = mods;
         KeyboardSpecial(GLUT_KEY_HOME, 0, 0);
-        EXPECT_EQ(ShellViewZoom(), 1.0f);
-        EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
+        EXPECT_EQ(Shell().view.zoom, 1.0f);
+        EXPECT_EQ(Shell().view.centre, b2Vec2(0.0f, 20.0f));
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
 }
 
 TEST_F(InputTest, RightDragKeepsTheGrabbedWorldPointUnderTheCursor) {
-    ShellSetViewZoom(1.7f);
+    Shell().view.zoom = 1.7f;
     Resize(1024, 768);
     const int x0 = 300, y0 = 400;
     const b2Vec2 grabbed = ScreenToWorld(x0, y0);
@@ -272,19 +272,19 @@ TEST_F(InputTest, RightDragKeepsTheGrabbedWorldPointUnderTheCursor) {
     EXPECT_EQ(Probe()->m_mouseJoint, nullptr);  // the right button grabs nothing
 
     Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 123, 650);
-    const b2Vec2 centre = ShellSettings().viewCenter;
+    const b2Vec2 centre = Shell().view.centre;
     MouseMotion(600, 100);
-    EXPECT_EQ(ShellSettings().viewCenter, centre);  // panning ended
+    EXPECT_EQ(Shell().view.centre, centre);  // panning ended
 }
 
 TEST_F(InputTest, MiddleButtonDoesNothing) {
     int x, y;
     WorldToScreen(b2Vec2(0.0f, 10.0f), &x, &y);
-    const b2Vec2 centre = ShellSettings().viewCenter;
+    const b2Vec2 centre = Shell().view.centre;
     Mouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, x, y);
     MouseMotion(x + 50, y + 50);
     Mouse(GLUT_MIDDLE_BUTTON, GLUT_UP, x + 50, y + 50);
     EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
     EXPECT_EQ(Probe()->m_bomb, nullptr);
-    EXPECT_EQ(ShellSettings().viewCenter, centre);
+    EXPECT_EQ(Shell().view.centre, centre);
 }

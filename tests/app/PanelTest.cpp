@@ -85,47 +85,47 @@ TEST_F(PanelTest, ControlsAreDrawnInOrderInsideThePanelOnTheRight) {
 
 TEST_F(PanelTest, SpinnersHoldTheirLimitsWhetherTypedOrStepped) {
     Type("Vel Iters", "999");
-    EXPECT_EQ(ShellSettings().velocityIterations, 500);
+    EXPECT_EQ(Shell().settings.velocityIterations, 500);
     Type("Vel Iters", "0");
-    EXPECT_EQ(ShellSettings().velocityIterations, 1);
+    EXPECT_EQ(Shell().settings.velocityIterations, 1);
     Type("Vel Iters", "42");
-    EXPECT_EQ(ShellSettings().velocityIterations, 42);
+    EXPECT_EQ(Shell().settings.velocityIterations, 42);
 
     Type("Pos Iters", "-7");
-    EXPECT_EQ(ShellSettings().positionIterations, 0);
+    EXPECT_EQ(Shell().settings.positionIterations, 0);
     Type("Pos Iters", "101");
-    EXPECT_EQ(ShellSettings().positionIterations, 100);
+    EXPECT_EQ(Shell().settings.positionIterations, 100);
 
     Type("Hertz", "1");
-    EXPECT_EQ(ShellSettingsHz(), 5.0f);
+    EXPECT_EQ(Shell().settings.hz, 5.0f);
     Type("Hertz", "1000");
-    EXPECT_EQ(ShellSettingsHz(), 200.0f);
+    EXPECT_EQ(Shell().settings.hz, 200.0f);
     Type("Hertz", "75.5");
-    EXPECT_EQ(ShellSettingsHz(), 75.5f);
+    EXPECT_EQ(Shell().settings.hz, 75.5f);
 
-    ShellSettings().positionIterations = 2;
+    Shell().settings.positionIterations = 2;
     Step("Pos Iters", -1, 4);
-    EXPECT_EQ(ShellSettings().positionIterations, 0);
+    EXPECT_EQ(Shell().settings.positionIterations, 0);
     Step("Pos Iters", +1, 1);
-    EXPECT_EQ(ShellSettings().positionIterations, 1);
+    EXPECT_EQ(Shell().settings.positionIterations, 1);
 
-    ShellSettings().velocityIterations = 499;
+    Shell().settings.velocityIterations = 499;
     Step("Vel Iters", +1, 3);
-    EXPECT_EQ(ShellSettings().velocityIterations, 500);
-    ShellSettings().velocityIterations = 2;
+    EXPECT_EQ(Shell().settings.velocityIterations, 500);
+    Shell().settings.velocityIterations = 2;
     Step("Vel Iters", -1, 3);
-    EXPECT_EQ(ShellSettings().velocityIterations, 1);
+    EXPECT_EQ(Shell().settings.velocityIterations, 1);
 
-    ShellSettingsHz() = 198.0f;
+    Shell().settings.hz = 198.0f;
     Step("Hertz", +1, 4);
-    EXPECT_EQ(ShellSettingsHz(), 200.0f);
-    ShellSettingsHz() = 6.0f;
+    EXPECT_EQ(Shell().settings.hz, 200.0f);
+    Shell().settings.hz = 6.0f;
     Step("Hertz", -1, 3);
-    EXPECT_EQ(ShellSettingsHz(), 5.0f);
+    EXPECT_EQ(Shell().settings.hz, 5.0f);
 
     // Hertz reaches the settings at the next frame.
     Frames(1);
-    EXPECT_EQ(ShellSettings().hz, 5.0f);
+    EXPECT_EQ(Shell().settings.hz, 5.0f);
 }
 
 TEST_F(PanelTest, KeysTypedIntoAFieldDoNotReachTheShell) {
@@ -137,8 +137,8 @@ TEST_F(PanelTest, KeysTypedIntoAFieldDoNotReachTheShell) {
     Keyboard('z', 0, 0);
     Keyboard('Q', 0, 0);
     Frames(1);
-    EXPECT_EQ(ShellSettings().pause, 0);
-    EXPECT_EQ(ShellViewZoom(), 1.0f);
+    EXPECT_EQ(Shell().settings.pause, 0);
+    EXPECT_EQ(Shell().view.zoom, 1.0f);
     EXPECT_TRUE(Log().keys.empty());
 }
 
@@ -164,13 +164,13 @@ TEST_F(PanelTest, CheckBoxesEditTheirSettings) {
         {"Profile", &Settings::drawProfile},
     };
     for (const Case& c : cases) {
-        const int before = ShellSettings().*c.field;
+        const int before = Shell().settings.*c.field;
         int x, y;
         PanelCentre(c.label, &x, &y);
         ClickAt(x, y);
-        EXPECT_EQ(ShellSettings().*c.field, 1 - before) << c.label;
+        EXPECT_EQ(Shell().settings.*c.field, 1 - before) << c.label;
         ClickAt(x, y);
-        EXPECT_EQ(ShellSettings().*c.field, before) << c.label;
+        EXPECT_EQ(Shell().settings.*c.field, before) << c.label;
     }
 }
 
@@ -178,33 +178,33 @@ TEST_F(PanelTest, PauseAndSingleStepButtonsShareThePauseFlag) {
     int x, y;
     PanelCentre("Pause", &x, &y);
     ClickAt(x, y);
-    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(Shell().settings.pause, 1);
     Keyboard('p', 0, 0);  // the key toggles the same flag
-    EXPECT_EQ(ShellSettings().pause, 0);
+    EXPECT_EQ(Shell().settings.pause, 0);
     ClickAt(x, y);
-    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(Shell().settings.pause, 1);
     ClickAt(x, y);
-    EXPECT_EQ(ShellSettings().pause, 0);
+    EXPECT_EQ(Shell().settings.pause, 0);
 
     // While running, "Single Step" pauses: the frames of the click itself still step, then
     // the simulation holds.
     PanelCentre("Single Step", &x, &y);
     ClickAt(x, y);
-    EXPECT_EQ(ShellSettings().pause, 1);
-    EXPECT_EQ(ShellSettings().singleStep, 0);
-    const int held = ShellTest()->m_stepCount;
+    EXPECT_EQ(Shell().settings.pause, 1);
+    EXPECT_EQ(Shell().settings.singleStep, 0);
+    const int held = Shell().test->m_stepCount;
     Frames(3);
-    EXPECT_EQ(ShellTest()->m_stepCount, held);
+    EXPECT_EQ(Shell().test->m_stepCount, held);
 
     // While paused, each press advances exactly one step.
     ClickAt(x, y);
     Frames(3);
-    EXPECT_EQ(ShellTest()->m_stepCount, held + 1);
-    EXPECT_EQ(ShellSettings().singleStep, 0);
+    EXPECT_EQ(Shell().test->m_stepCount, held + 1);
+    EXPECT_EQ(Shell().settings.singleStep, 0);
     ClickAt(x, y);
     Frames(3);
-    EXPECT_EQ(ShellTest()->m_stepCount, held + 2);
-    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(Shell().test->m_stepCount, held + 2);
+    EXPECT_EQ(Shell().settings.pause, 1);
 }
 
 TEST_F(PanelTest, ClickShorterThanAFrameStillPressesTheButton) {
@@ -216,32 +216,32 @@ TEST_F(PanelTest, ClickShorterThanAFrameStillPressesTheButton) {
     Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
     Frames(3);
-    EXPECT_EQ(ShellSettings().pause, 1);
+    EXPECT_EQ(Shell().settings.pause, 1);
 }
 
 TEST_F(PanelTest, RestartButtonMakesAFreshTestAndTheClickNeverReachesIt) {
     const int before = Log().constructed;
-    ShellTest()->m_mouseWorld.Set(123.0f, 456.0f);
+    Shell().test->m_mouseWorld.Set(123.0f, 456.0f);
     int x, y;
     PanelCentre("Restart", &x, &y);
     ClickAt(x, y);
     EXPECT_EQ(Log().constructed, before + 1);
-    EXPECT_EQ(ShellTest()->m_mouseWorld, b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(Shell().test->m_mouseWorld, b2Vec2(0.0f, 0.0f));
     // Clicks on the panel's background are the panel's too.
-    ShellTest()->m_mouseWorld.Set(1.0f, 2.0f);
+    Shell().test->m_mouseWorld.Set(1.0f, 2.0f);
     ClickAt(1024 - 10, 760);
     Mouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 1024 - 10, 700);
     MouseMotion(100, 100);
     Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 100, 100);
-    EXPECT_EQ(ShellTest()->m_mouseWorld, b2Vec2(1.0f, 2.0f));
-    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));
-    const float zoom = ShellViewZoom();
+    EXPECT_EQ(Shell().test->m_mouseWorld, b2Vec2(1.0f, 2.0f));
+    EXPECT_EQ(Shell().view.centre, b2Vec2(0.0f, 20.0f));
+    const float zoom = Shell().view.zoom;
     MouseWheel(0, 1, 1024 - 10, 300);
-    EXPECT_EQ(ShellViewZoom(), zoom);
+    EXPECT_EQ(Shell().view.zoom, zoom);
 }
 
 TEST_F(PanelTest, TestListSelectsTheNextTest) {
-    const int start = ShellTestIndex();
+    const int start = Shell().testIndex;
     int x, y;
     PanelCentre("Tests", &x, &y);
     ClickAt(x, y);  // opens the list
@@ -251,8 +251,8 @@ TEST_F(PanelTest, TestListSelectsTheNextTest) {
     const float row = y1 - y0;
     const int other = 1 - start;
     ClickAt(x, int(y1 + 4 + row * other + row / 2));
-    EXPECT_EQ(ShellTestSelection(), other);
+    EXPECT_EQ(Shell().testSelection, other);
     Frames(1);
-    EXPECT_EQ(ShellTestIndex(), other);
+    EXPECT_EQ(Shell().testIndex, other);
     EXPECT_EQ(Log().lastCreated, other);
 }

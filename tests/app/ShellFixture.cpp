@@ -52,10 +52,10 @@ int FakeModifiers() {
 class ShellEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ShellSetTestTable(k_table);
+        Shell().table = k_table;
         // Beyond the last row: the shell clamps it to the last.
-        ShellSetStartIndex(7);
-        ShellSetModifiersSource(FakeModifiers);
+        Shell().testIndex = 7;
+        Shell().modifiersSource = FakeModifiers;
         int argc = 1;
         static char name[] = "app-test";
         static char* argv[] = {name, nullptr};
@@ -88,10 +88,10 @@ void ClickAt(int x, int y) {
 }
 
 void WorldToScreen(b2Vec2 p, int* x, int* y) {
-    int tx, ty, tw, th;
-    ShellViewport(&tx, &ty, &tw, &th);
-    const float zoom = ShellViewZoom();
-    const b2Vec2 c = ShellSettings().viewCenter;
+    const ShellState& s = Shell();
+    const int tw = s.tw, th = s.th;
+    const float zoom = s.view.zoom;
+    const b2Vec2 c = s.view.centre;
     const float halfW = 25.0f * zoom * float(tw) / float(th);
     const float halfH = 25.0f * zoom;
     *x = int(std::lround((p.x - (c.x - halfW)) / (2.0f * halfW) * tw));
@@ -110,8 +110,8 @@ void ResetView() {
     ImGuiIO& io = ImGui::GetIO();
     std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
     g_modifiers = 0;
-    ShellSetViewZoom(1.0f);
-    ShellSettings() = Settings();
-    ShellSettingsHz() = 60.0f;
+    Shell().view = View();
+    Shell().settings = Settings();
+    Shell().settings.hz = 60.0f;
     Resize(1024, 768);
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Shell.h"
-#include "ShellState.h"
 #include "Test.h"
 
 #if defined(__SANITIZE_ADDRESS__)

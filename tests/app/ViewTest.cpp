@@ -21,36 +21,37 @@ class Mover : public ::Test {
 public:
     void Step(Settings* s) override {
         ::Test::Step(s);
-        s->viewCenter.Set(100.0f, 100.0f);
+        Shell().view.centre.Set(100.0f, 100.0f);
     }
 };
 
 }  // namespace
 
 TEST_F(ViewTest, StartsWithTheClampedRowInA1024By768Window) {
-    EXPECT_EQ(ShellTestCount(), 2);
-    EXPECT_EQ(ShellWindowWidth(), 1024);
-    EXPECT_EQ(ShellWindowHeight(), 768);
+    EXPECT_EQ(Shell().testCount, 2);
+    EXPECT_EQ(Shell().width, 1024);
+    EXPECT_EQ(Shell().height, 768);
     EXPECT_EQ(glutGet(GLUT_WINDOW_WIDTH), 1024);
     EXPECT_EQ(glutGet(GLUT_WINDOW_HEIGHT), 768);
-    int tx, ty, tw, th;
-    ShellViewport(&tx, &ty, &tw, &th);
-    EXPECT_EQ(tx, 0);
-    EXPECT_EQ(ty, 0);
-    EXPECT_EQ(tw, 1024 - k_panelWidth);
-    EXPECT_EQ(th, 768);
+    const ShellState& s = Shell();
+    EXPECT_EQ(s.tx, 0);
+    EXPECT_EQ(s.ty, 0);
+    EXPECT_EQ(s.tw, 1024 - k_panelWidth);
+    EXPECT_EQ(s.th, 768);
 }
 
 TEST(ShellStartUp, StartIndexBeyondTheTableIsClampedToTheLastRow) {
     // The environment asked for row 7 of a two-row table.
-    EXPECT_EQ(ShellTestIndex(), 1);
-    EXPECT_EQ(ShellTestSelection(), 1);
-    EXPECT_NE(dynamic_cast<ProbeTest*>(ShellTest()), nullptr);
+    EXPECT_EQ(Shell().testIndex, 1);
+    EXPECT_EQ(Shell().testSelection, 1);
+    EXPECT_NE(dynamic_cast<ProbeTest*>(Shell().test), nullptr);
 }
 
-TEST(ShellStartUp, SettingsStartWithTheirDefaults) {
+TEST(ShellStartUp, ViewAndSettingsStartWithTheirDefaults) {
+    const View view;
+    EXPECT_EQ(view.centre, b2Vec2(0.0f, 20.0f));
+    EXPECT_EQ(view.zoom, 1.0f);
     const Settings s;
-    EXPECT_EQ(s.viewCenter, b2Vec2(0.0f, 20.0f));
     EXPECT_EQ(s.hz, 60.0f);
     EXPECT_EQ(s.velocityIterations, 8);
     EXPECT_EQ(s.positionIterations, 3);
@@ -84,8 +85,8 @@ TEST_F(ViewTest, ProjectionFollowsViewportZoomAndCentreAfterReshape) {
         {400, 300, 0.1f, b2Vec2(10.0f, -4.0f)},
     };
     for (const Case& c : cases) {
-        ShellSetViewZoom(c.zoom);
-        ShellSettings().viewCenter = c.centre;
+        Shell().view.zoom = c.zoom;
+        Shell().view.centre = c.centre;
         Resize(c.w, c.h);
 
         GLint viewport[4];
@@ -134,8 +135,8 @@ TEST_F(ViewTest, ScreenToWorldMapsViewportCornersAndCentre) {
         {620, 400, 0.5f, b2Vec2(1.0f, 1.0f), 400, 0, b2Vec2(13.5f, 13.5f)},
     };
     for (const Case& c : cases) {
-        ShellSetViewZoom(c.zoom);
-        ShellSettings().viewCenter = c.centre;
+        Shell().view.zoom = c.zoom;
+        Shell().view.centre = c.centre;
         Resize(c.w, c.h);
         const b2Vec2 p = ScreenToWorld(c.x, c.y);
         EXPECT_NEAR(p.x, c.expected.x, 1e-4f) << c.x << "," << c.y;
@@ -145,22 +146,20 @@ TEST_F(ViewTest, ScreenToWorldMapsViewportCornersAndCentre) {
 
 TEST_F(ViewTest, TinyWindowKeepsAFiniteView) {
     Resize(100, 0);
-    int tx, ty, tw, th;
-    ShellViewport(&tx, &ty, &tw, &th);
-    EXPECT_GE(tw, 1);
-    EXPECT_GE(th, 1);
+    EXPECT_GE(Shell().tw, 1);
+    EXPECT_GE(Shell().th, 1);
     const b2Vec2 p = ScreenToWorld(50, 50);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
     Frames(1);
 }
 
 TEST_F(ViewTest, FrameCopiesHertzAndResetsTheTextLine) {
-    ShellSettingsHz() = 30.0f;
-    ShellTest()->m_textLine = 400;
+    Shell().settings.hz = 30.0f;
+    Shell().test->m_textLine = 400;
     SimulationLoop();
-    EXPECT_EQ(ShellSettings().hz, 30.0f);
+    EXPECT_EQ(Shell().settings.hz, 30.0f);
     // 30 at the start of the frame, plus nothing drawn by the probe's Step.
-    EXPECT_EQ(ShellTest()->m_textLine, 30);
+    EXPECT_EQ(Shell().test->m_textLine, 30);
 }
 
 // A test that moves the view centre in its Step gets the projection rebuilt that frame.
@@ -180,14 +179,14 @@ TEST_F(ViewTest, ViewCentreMovedByTheTestRebuildsTheProjection) {
 }
 
 TEST_F(ViewTest, RestartMakesAFreshTestAndKeepsTheView) {
-    ShellSetViewZoom(2.0f);
-    ShellSettings().viewCenter.Set(3.0f, 4.0f);
+    Shell().view.zoom = 2.0f;
+    Shell().view.centre.Set(3.0f, 4.0f);
     const int before = Log().constructed;
     const int destroyedBefore = Log().destroyed;
     Restart(0);
     EXPECT_EQ(Log().constructed, before + 1);
     EXPECT_EQ(Log().destroyed, destroyedBefore + 1);
-    EXPECT_EQ(Log().lastCreated, ShellTestIndex());
-    EXPECT_EQ(ShellViewZoom(), 2.0f);
-    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(3.0f, 4.0f));
+    EXPECT_EQ(Log().lastCreated, Shell().testIndex);
+    EXPECT_EQ(Shell().view.zoom, 2.0f);
+    EXPECT_EQ(Shell().view.centre, b2Vec2(3.0f, 4.0f));
 }

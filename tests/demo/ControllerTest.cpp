@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "FlightController.h"
-#include "SkyrigState.h"
+#include "Tuning.h"
 
 namespace {
 
@@ -129,11 +129,11 @@ TEST(Directional, PowersNeverDifferByMoreThanMaxDiff) {
         for (float y = -3; y <= 3; y += 0.25f) {
             float a, b;
             DirectionalPowers(state, state.position + b2Vec2(x, y), &a, &b);
-            EXPECT_LE(std::fabs(a - b), maxDiff + 1e-6f) << x << "," << y;
-            EXPECT_LE(a, m_maxDirectionalPower);
-            EXPECT_LE(b, m_maxDirectionalPower);
-            EXPECT_TRUE(a == 0.0f || a >= m_minDirectionalPower);
-            EXPECT_TRUE(b == 0.0f || b >= m_minDirectionalPower);
+            EXPECT_LE(std::fabs(a - b), k_maxDiff + 1e-6f) << x << "," << y;
+            EXPECT_LE(a, k_maxDirectionalPower);
+            EXPECT_LE(b, k_maxDirectionalPower);
+            EXPECT_TRUE(a == 0.0f || a >= k_minDirectionalPower);
+            EXPECT_TRUE(b == 0.0f || b >= k_minDirectionalPower);
         }
     }
 }

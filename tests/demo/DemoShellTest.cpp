@@ -14,8 +14,6 @@
 
 #include "Shell.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
-#include "TestEntries.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -52,13 +50,13 @@ class DemoShell : public ::testing::Environment {
 public:
     void SetUp() override {
         SkyrigPlatform::SetFolder(AssetsDir());
-        ShellSetTestTable(k_table);
-        ShellSetModifiersSource([] { return g_modifiers; });
+        Shell().table = k_table;
+        Shell().modifiersSource = [] { return g_modifiers; };
         int argc = 1;
         static char name[] = "demo-shell-test";
         static char* argv[] = {name, nullptr};
         ShellStart(&argc, argv);
-        g_startSettings = ShellSettings();
+        g_startSettings = Shell().settings;
         // Frames are run by the tests only.
         glutDisplayFunc([] {});
         for (int i = 0; i < 10; ++i) glutMainLoopEvent();
@@ -142,21 +140,21 @@ protected:
     void SetUp() override {
         SkyrigPlatform::SetFolder(AssetsDir());
         g_modifiers = 0;
-        targetType = 0;
-        ShellSetViewZoom(1.0f);
-        ShellSettings() = Settings();
-        ShellSettings().drawShapes = 0;
-        ShellSettings().drawJoints = 0;
+        SkyrigPlatform::SetMode(TargetMode::None);
+        Shell().view = View();
+        Shell().settings = Settings();
+        Shell().settings.drawShapes = 0;
+        Shell().settings.drawJoints = 0;
         Resize(k_width, k_height);
     }
     void TearDown() override {
         SkyrigPlatform::SetFolder(AssetsDir());
-        ShellSettings() = Settings();
+        Shell().settings = Settings();
     }
 
     // A fresh demo with the smoke's random numbers started alike, run for `frames` frames.
     static Frame FreshRun(const Settings& settings, int frames, bool bombTheCrates = false) {
-        ShellSettings() = settings;
+        Shell().settings = settings;
         Restart(0);
         srand(1);
         if (bombTheCrates) {
@@ -170,7 +168,7 @@ protected:
     }
     static constexpr int k_bombFrames = 4;
 
-    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(ShellTest()); }
+    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(Shell().test); }
 };
 
 }  // namespace
@@ -180,25 +178,25 @@ TEST_F(DemoShellTest, ChosenDemoSwitchesShapesAndJointsOffAndARestartKeepsTheUse
     EXPECT_EQ(g_startSettings.drawJoints, 0);
     EXPECT_EQ(g_startSettings.velocityIterations, 8);  // the rest as the shell's defaults
 
-    ShellSettings().drawShapes = 1;
-    ShellSettings().drawJoints = 1;
+    Shell().settings.drawShapes = 1;
+    Shell().settings.drawJoints = 1;
     Keyboard('r', 0, 0);
     KeyboardUp('r', 0, 0);
     RunFrames(1);
-    EXPECT_EQ(ShellSettings().drawShapes, 1);
-    EXPECT_EQ(ShellSettings().drawJoints, 1);
+    EXPECT_EQ(Shell().settings.drawShapes, 1);
+    EXPECT_EQ(Shell().settings.drawJoints, 1);
 
     // Chosen again from the list: off again.
     Keyboard(']', 0, 0);
     KeyboardUp(']', 0, 0);
     RunFrames(1);
-    EXPECT_EQ(ShellTestIndex(), 1);
-    EXPECT_EQ(ShellSettings().drawShapes, 0);
-    EXPECT_EQ(ShellSettings().drawJoints, 0);
+    EXPECT_EQ(Shell().testIndex, 1);
+    EXPECT_EQ(Shell().settings.drawShapes, 0);
+    EXPECT_EQ(Shell().settings.drawJoints, 0);
     Keyboard('[', 0, 0);
     KeyboardUp('[', 0, 0);
     RunFrames(1);
-    EXPECT_EQ(ShellTestIndex(), 0);
+    EXPECT_EQ(Shell().testIndex, 0);
 }
 
 struct SwitchCase {
@@ -279,7 +277,7 @@ TEST_F(DemoShellTest, EverySwitchOffShowsThePicturesOnly) {
 
     // The same run with the debug renderer taken off the world: nothing but the pictures, the
     // smoke and the text.
-    ShellSettings() = off;
+    Shell().settings = off;
     Restart(0);
     srand(1);
     Demo()->m_world->SetDebugDraw(nullptr);
@@ -310,7 +308,7 @@ TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
     EXPECT_GT(outline, 8) << "no bomb outline at " << x << "," << y;
 
     // Running, it falls; it is drawn where it is.
-    ShellSettings().pause = 0;
+    Shell().settings.pause = 0;
     RunFrames(40);
     const Frame running = ReadFrame();
     const b2Vec2 p = Demo()->m_bomb->GetPosition();
@@ -361,7 +359,7 @@ TEST_F(DemoShellTest, RestartsGiveThePictureOfAFreshStart) {
     const Frame fresh = FreshRun(settings, 60);
 
     for (int restarts : {1, 5}) {
-        ShellSettings() = settings;
+        Shell().settings = settings;
         Restart(0);
         for (int i = 0; i < restarts; ++i) {
             RunFrames(7 + 3 * i);
@@ -383,7 +381,7 @@ TEST_F(DemoShellTest, AMissingOrBrokenSceneSaysWhyInTheWindow) {
         SkyrigPlatform::SetFolder(dir);
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const Frame frame = FreshRun(ShellSettings(), 2);
+        const Frame frame = FreshRun(Shell().settings, 2);
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         const std::vector<std::string>& report = Demo()->LoadReport();
@@ -427,7 +425,7 @@ TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
 }
 
 TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
-    targetType = 2;
+    SkyrigPlatform::SetMode(TargetMode::Dynamic);
     Restart(0);
     RunFrames(3);
     g_modifiers = GLUT_ACTIVE_CTRL;
@@ -436,8 +434,9 @@ TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
     g_modifiers = 0;
     RunFrames(100);
     const b2Vec2 centre(-2.0f, 22.0f);
-    const b2Vec2 target = Demo()->m_dynamicTargetBody->GetPosition();
-    EXPECT_NEAR(b2Distance(target, centre), 5.0f, 1e-3f);
-    EXPECT_EQ(ShellSettings().viewCenter, b2Vec2(0.0f, 20.0f));  // the view stays
-    targetType = 0;
+    const DemoSnapshot snapshot = Demo()->Snapshot();
+    ASSERT_TRUE(snapshot.hasDynamicTarget);
+    EXPECT_NEAR(b2Distance(snapshot.dynamicTarget, centre), 5.0f, 1e-3f);
+    EXPECT_EQ(Shell().view.centre, b2Vec2(0.0f, 20.0f));  // the view stays
+    SkyrigPlatform::SetMode(TargetMode::None);
 }

@@ -11,11 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "DemoPictures.h"
 #include "GlTestWindow.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
 #include "Smoke.h"
 #include "Targets.h"
+#include "Tuning.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
 
@@ -85,51 +86,61 @@ class Platform : public ::testing::Test {
 protected:
     void SetUp() override {
         OpenWindow();
-        targetType = 0;
+        SkyrigPlatform::SetMode(TargetMode::None);
     }
-    void TearDown() override { targetType = 0; }
+    void TearDown() override { SkyrigPlatform::SetMode(TargetMode::None); }
 };
 
 TEST_F(Platform, CommittedSceneIsLoadedAndFoundByName) {
     InDirectory in(AssetsDir());
     ASSERT_TRUE(in.ok());
-    nextParticleInd = 17;
-    particles[5].life = 0.5f;
     SkyrigPlatform demo;
     ASSERT_TRUE(demo.SceneLoaded());
-    ASSERT_NE(demo.m_platformBody, nullptr);
-    EXPECT_EQ(demo.m_platformBody->GetType(), b2_dynamicBody);
-    EXPECT_EQ(demo.m_targetBodies.size(), 4u);
-    EXPECT_NE(demo.m_dynamicTargetBody, nullptr);
-    EXPECT_EQ(demo.m_currentTargetIndex, 0);
-    EXPECT_EQ(demo.m_rotaryPower, 0.0f);
-    EXPECT_EQ(demo.m_directionalPowerA, 0.0f);
-    EXPECT_EQ(demo.m_directionalPowerB, 0.0f);
-    EXPECT_EQ(nextParticleInd, 0);
-    for (const Particle& particle : particles) ASSERT_EQ(particle.life, 0.0f);
+    ASSERT_NE(demo.PlatformBody(), nullptr);
+    EXPECT_EQ(demo.PlatformBody()->GetType(), b2_dynamicBody);
+    EXPECT_EQ(demo.TargetBodies().size(), 4u);
+    EXPECT_NE(demo.DynamicTargetBody(), nullptr);
+    const DemoSnapshot snapshot = demo.Snapshot();
+    EXPECT_EQ(snapshot.targetIndex, 0);
+    EXPECT_EQ(snapshot.powers.rotary, 0.0f);
+    EXPECT_EQ(snapshot.powers.directionalA, 0.0f);
+    EXPECT_EQ(snapshot.powers.directionalB, 0.0f);
+    EXPECT_EQ(demo.SmokeRing().NextIndex(), 0);
+    for (const Particle& particle : demo.SmokeRing().Particles()) ASSERT_EQ(particle.life, 0.0f);
+    // The snapshot reads the scene's bodies.
+    EXPECT_TRUE(snapshot.hasPlatform);
+    EXPECT_EQ(snapshot.position, demo.PlatformBody()->GetPosition());
+    EXPECT_EQ(snapshot.angle, demo.PlatformBody()->GetAngle());
+    EXPECT_TRUE(snapshot.hasTarget);
+    EXPECT_EQ(snapshot.target, demo.TargetBodies()[0]->GetPosition());
+    EXPECT_TRUE(snapshot.hasDynamicTarget);
+    EXPECT_EQ(snapshot.dynamicTarget, demo.DynamicTargetBody()->GetPosition());
+    EXPECT_EQ(snapshot.mode, TargetMode::None);
 
     // The loaded world took the base world's place, with a fresh ground body and the test as
     // its contact listener.
     EXPECT_EQ(demo.m_groundBody->GetWorld(), demo.m_world);
     EXPECT_EQ(demo.m_groundBody->GetType(), b2_staticBody);
     EXPECT_EQ(demo.m_groundBody->GetFixtureList(), nullptr);
-    EXPECT_EQ(demo.m_platformBody->GetWorld(), demo.m_world);
+    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.m_world);
     EXPECT_EQ(demo.m_world->GetContactManager().m_contactListener, &demo);
 
-    for (WorldsnapImage_OpenGL* image :
-         {demo.m_jetAImage, demo.m_jetBImage, demo.m_rotaryJetLImage, demo.m_rotaryJetRImage,
-          demo.m_sphereImage, demo.m_lightLImage, demo.m_lightRImage}) {
-        ASSERT_NE(image, nullptr);
-        EXPECT_NE(image->textureId, 0u) << image->file;
-        EXPECT_EQ(image->body, demo.m_platformBody) << image->file;
+    const DemoPictures& pictures = demo.Pictures();
+    for (const Picture* image :
+         {&pictures.jetA, &pictures.jetB, &pictures.rotaryJetL, &pictures.rotaryJetR,
+          &pictures.sphere, &pictures.lightL, &pictures.lightR}) {
+        ASSERT_NE(*image, nullptr);
+        EXPECT_NE((*image)->textureId, 0u) << (*image)->file;
+        EXPECT_EQ((*image)->body, demo.PlatformBody()) << (*image)->file;
+        EXPECT_TRUE(pictures.Shows((*image)->body));
     }
-    EXPECT_EQ(demo.m_nozzleImages.size(), 3u);
-    ASSERT_FALSE(demo.m_backgroundImages.empty());
+    EXPECT_EQ(pictures.nozzles.size(), 3u);
+    ASSERT_FALSE(pictures.backgrounds.empty());
     // The sky must come first, or it would hide everything drawn before it.
-    EXPECT_EQ(demo.m_backgroundImages.front()->file, "sky.bmp");
-    ASSERT_NE(demo.m_smokeImage, nullptr);
-    EXPECT_NE(demo.m_smokeImage->textureId, 0u);
-    EXPECT_EQ(demo.m_smokeImage->numIndices, 6);
+    EXPECT_EQ(pictures.backgrounds.front()->file, "sky.bmp");
+    ASSERT_NE(pictures.smoke, nullptr);
+    EXPECT_NE(pictures.smoke->textureId, 0u);
+    EXPECT_EQ(pictures.smoke->numIndices, 6);
 }
 
 TEST_F(Platform, ModeKeySurvivesARestartWhileIndexAndSmokeReset) {
@@ -137,23 +148,24 @@ TEST_F(Platform, ModeKeySurvivesARestartWhileIndexAndSmokeReset) {
     ASSERT_TRUE(in.ok());
     auto demo = std::make_unique<SkyrigPlatform>();
     demo->Keyboard('A');
-    EXPECT_EQ(targetType, 0);
+    EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::None);
     demo->Keyboard('a');
-    EXPECT_EQ(targetType, 1);
+    EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::CycleStatic);
+    EXPECT_EQ(demo->Snapshot().mode, TargetMode::CycleStatic);
     Settings settings = RunningSettings();
     for (int i = 0; i < 30; ++i) demo->Step(&settings);
-    EXPECT_GT(nextParticleInd, 0);
-    demo->m_currentTargetIndex = 2;
+    EXPECT_GT(demo->SmokeRing().NextIndex(), 0);
+    demo->SetTargetIndex(2);
 
     demo = std::make_unique<SkyrigPlatform>();
-    EXPECT_EQ(targetType, 1);
-    EXPECT_EQ(demo->m_currentTargetIndex, 0);
-    EXPECT_EQ(nextParticleInd, 0);
-    for (const Particle& particle : particles) ASSERT_EQ(particle.life, 0.0f);
+    EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::CycleStatic);
+    EXPECT_EQ(demo->Snapshot().targetIndex, 0);
+    EXPECT_EQ(demo->SmokeRing().NextIndex(), 0);
+    for (const Particle& particle : demo->SmokeRing().Particles()) ASSERT_EQ(particle.life, 0.0f);
     demo->Keyboard('a');
-    EXPECT_EQ(targetType, 2);
+    EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::Dynamic);
     demo->Keyboard('a');
-    EXPECT_EQ(targetType, 0);
+    EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::None);
 }
 
 TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
@@ -163,8 +175,9 @@ TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
     Settings settings = RunningSettings();
     for (int i = 0; i < 20; ++i) demo.Step(&settings);
     const JetPowers before = demo.Powers();
-    const b2Vec2 position = demo.m_platformBody->GetPosition();
-    const int particlesBefore = nextParticleInd;
+    const b2Vec2 position = demo.PlatformBody()->GetPosition();
+    const Smoke::Ring& particles = demo.SmokeRing().Particles();
+    const int particlesBefore = demo.SmokeRing().NextIndex();
     const float life = particles[0].life;
 
     settings.pause = 1;
@@ -172,17 +185,17 @@ TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
     EXPECT_EQ(demo.m_stepCount, 20);
     EXPECT_EQ(demo.Powers().directionalA, before.directionalA);
     EXPECT_EQ(demo.Powers().rotary, before.rotary);
-    EXPECT_EQ(demo.m_platformBody->GetPosition().y, position.y);
-    EXPECT_EQ(nextParticleInd, particlesBefore);
+    EXPECT_EQ(demo.PlatformBody()->GetPosition().y, position.y);
+    EXPECT_EQ(demo.SmokeRing().NextIndex(), particlesBefore);
     EXPECT_EQ(particles[0].life, life);
     // The dynamic target stands still with the world.
-    EXPECT_EQ(demo.m_dynamicTargetBody->GetPosition().x, DynamicTargetPosition(20).x);
+    EXPECT_EQ(demo.DynamicTargetBody()->GetPosition().x, DynamicTargetPosition(20).x);
 
     settings.singleStep = 1;
     demo.Step(&settings);
     EXPECT_EQ(settings.singleStep, 0);
     EXPECT_EQ(demo.m_stepCount, 21);
-    EXPECT_NE(demo.m_platformBody->GetPosition().y, position.y);
+    EXPECT_NE(demo.PlatformBody()->GetPosition().y, position.y);
     EXPECT_LT(particles[0].life, life);
 }
 
@@ -193,41 +206,43 @@ TEST_F(Platform, DynamicTargetStartsAtTheTopOfItsCircle) {
     Settings settings = RunningSettings();
     demo.Step(&settings);
     // Placed from the step count before this step's world step: 0.
-    EXPECT_FLOAT_EQ(demo.m_dynamicTargetBody->GetPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(demo.m_dynamicTargetBody->GetPosition().y, 25.0f);
+    EXPECT_FLOAT_EQ(demo.DynamicTargetBody()->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(demo.DynamicTargetBody()->GetPosition().y, 25.0f);
 }
 
 TEST_F(Platform, ArrivalAdvancesTheIndexOnlyInCycleMode) {
     InDirectory in(AssetsDir());
     ASSERT_TRUE(in.ok());
     SkyrigPlatform demo;
-    const int count = static_cast<int>(demo.m_targetBodies.size());
+    const int count = static_cast<int>(demo.TargetBodies().size());
     Settings settings = RunningSettings();
-    for (int mode : {0, 2, 1}) {
-        targetType = mode;
-        const b2Vec2 target = demo.m_targetBodies[demo.m_currentTargetIndex]->GetPosition();
-        demo.m_platformBody->SetTransform(target, 0.0f);
-        demo.m_platformBody->SetLinearVelocity(b2Vec2(0, 0));
-        const int before = demo.m_currentTargetIndex;
+    for (TargetMode mode : {TargetMode::None, TargetMode::Dynamic, TargetMode::CycleStatic}) {
+        SkyrigPlatform::SetMode(mode);
+        const int before = demo.Snapshot().targetIndex;
+        const b2Vec2 target = demo.TargetBodies()[before]->GetPosition();
+        demo.PlatformBody()->SetTransform(target, 0.0f);
+        demo.PlatformBody()->SetLinearVelocity(b2Vec2(0, 0));
         demo.Step(&settings);
-        EXPECT_EQ(demo.m_currentTargetIndex, mode == 1 ? (before + 1) % count : before) << mode;
+        EXPECT_EQ(demo.Snapshot().targetIndex,
+                  mode == TargetMode::CycleStatic ? (before + 1) % count : before)
+            << static_cast<int>(mode);
     }
     // At the last target the index wraps to the first.
-    demo.m_currentTargetIndex = count - 1;
-    demo.m_platformBody->SetTransform(demo.m_targetBodies[count - 1]->GetPosition(), 0.0f);
+    demo.SetTargetIndex(count - 1);
+    demo.PlatformBody()->SetTransform(demo.TargetBodies()[count - 1]->GetPosition(), 0.0f);
     demo.Step(&settings);
-    EXPECT_EQ(demo.m_currentTargetIndex, 0);
+    EXPECT_EQ(demo.Snapshot().targetIndex, 0);
 }
 
 TEST_F(Platform, CurrentStaticTargetIsTintedInEveryMode) {
     InDirectory in(AssetsDir());
     ASSERT_TRUE(in.ok());
     SkyrigPlatform demo;
-    for (int mode : {0, 1, 2}) {
-        targetType = mode;
-        demo.m_currentTargetIndex = 1;
-        const b2Vec2 current = demo.m_targetBodies[1]->GetPosition();
-        const b2Vec2 other = demo.m_targetBodies[2]->GetPosition();
+    for (TargetMode mode : {TargetMode::None, TargetMode::CycleStatic, TargetMode::Dynamic}) {
+        SkyrigPlatform::SetMode(mode);
+        demo.SetTargetIndex(1);
+        const b2Vec2 current = demo.TargetBodies()[1]->GetPosition();
+        const b2Vec2 other = demo.TargetBodies()[2]->GetPosition();
         // The marker's ring passes 0.5 units to the right of its centre.
         const b2Vec2 ring(0.504f, 0.0f);
         ClearAndLookAt(current, 4.0f);
@@ -236,10 +251,11 @@ TEST_F(Platform, CurrentStaticTargetIsTintedInEveryMode) {
         ClearAndLookAt(other, 4.0f);
         demo.DrawTargetPathAndBackgrounds();
         const Rgb plain = PixelAt(other + ring);
-        EXPECT_GT(tinted.g, 150) << mode;
-        EXPECT_LT(tinted.b, 60) << mode;
-        EXPECT_GT(plain.b, 150) << mode;
-        EXPECT_NEAR(plain.r, plain.g, 30) << mode;
+        const int m = static_cast<int>(mode);
+        EXPECT_GT(tinted.g, 150) << m;
+        EXPECT_LT(tinted.b, 60) << m;
+        EXPECT_GT(plain.b, 150) << m;
+        EXPECT_NEAR(plain.r, plain.g, 30) << m;
     }
 }
 
@@ -251,16 +267,19 @@ TEST_F(Platform, FlamesAndLightsFadeWithPowerAndRotaryFlameFollowsTheSign) {
     EXPECT_FLOAT_EQ(JetAlpha(0.15f), 1.0f);
     EXPECT_FLOAT_EQ(JetAlpha(0.0f), 0.0f);
 
-    const b2Vec2 p = demo.m_platformBody->GetPosition();
-    const float angle = demo.m_platformBody->GetAngle();
-    demo.m_platformBody->SetTransform(p, 0.0f);
+    b2Body* platform = demo.PlatformBody();
+    const b2Vec2 p = platform->GetPosition();
+    const float angle = platform->GetAngle();
+    platform->SetTransform(p, 0.0f);
     // Middle of jet A's flame, and the left and right rotary flames.
     const b2Vec2 flameA = p + b2Vec2(-0.5f - 0.6f * 0.7071f, -0.5f - 0.6f * 0.7071f);
     const b2Vec2 rotaryLeft = p + b2Vec2(-0.28f, -0.54f);
     const b2Vec2 rotaryRight = p + b2Vec2(0.28f, -0.54f);
     auto draw = [&](float powerA, float rotary) {
-        demo.m_directionalPowerA = powerA;
-        demo.m_rotaryPower = rotary;
+        JetPowers powers;
+        powers.directionalA = powerA;
+        powers.rotary = rotary;
+        demo.SetPowers(powers);
         ClearAndLookAt(p, 4.0f);
         demo.DrawPlatformImages();
     };
@@ -287,14 +306,16 @@ TEST_F(Platform, FlamesAndLightsFadeWithPowerAndRotaryFlameFollowsTheSign) {
     draw(0.0f, -0.033f);
     EXPECT_LT(brightness(rotaryLeft), 30);
     EXPECT_GT(brightness(rotaryRight), 150);
-    demo.m_platformBody->SetTransform(p, angle);
+    platform->SetTransform(p, angle);
 }
 
 TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning) {
     InDirectory in(AssetsDir());
     ASSERT_TRUE(in.ok());
     SkyrigPlatform demo;
-    ASSERT_NE(demo.m_smokeImage, nullptr);
+    ASSERT_NE(demo.Pictures().smoke, nullptr);
+    Smoke& smoke = demo.SmokeRing();
+    Smoke::Ring& particles = smoke.Particles();
     const b2Vec2 centre(40.0f, 40.0f);  // clear of every picture of the scene
     auto drawOne = [&](float life, bool running) {
         for (Particle& particle : particles)
@@ -304,7 +325,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
         ClearAndLookAt(centre, 4.0f);
         glEnable(GL_BLEND);
         glColor3f(1, 1, 1);
-        DrawAndAdvanceSmoke(*demo.m_smokeImage, 60.0f, running);
+        smoke.DrawAndAdvance(*demo.Pictures().smoke, 60.0f, running);
         const Rgb c = PixelAt(centre);
         return c.r + c.g + c.b;
     };
@@ -321,10 +342,10 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
 
     // Running: every record advances by 1 / 60 s, the drawn ones and the faded ones alike.
     drawOne(1.0f, true);
-    EXPECT_FLOAT_EQ(particles[7].life, particleLifeDecay);
+    EXPECT_FLOAT_EQ(particles[7].life, k_particleLifeDecay);
     EXPECT_FLOAT_EQ(particles[7].position.x, centre.x + 0.1f);
-    EXPECT_FLOAT_EQ(particles[7].velocity.x, 6.0f * particleVelocityDecay);
-    EXPECT_FLOAT_EQ(particles[300].life, 0.001f * particleLifeDecay);
+    EXPECT_FLOAT_EQ(particles[7].velocity.x, 6.0f * k_particleVelocityDecay);
+    EXPECT_FLOAT_EQ(particles[300].life, 0.001f * k_particleLifeDecay);
     EXPECT_FLOAT_EQ(particles[300].position.y, -50.0f + 0.05f);
     for (Particle& particle : particles) particle = Particle{};
 }
@@ -400,12 +421,13 @@ TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
         EXPECT_FALSE(demo->SceneLoaded());
         EXPECT_EQ(demo->m_world->GetBodyCount(), 1);  // the base world's ground body
         EXPECT_EQ(demo->m_world->GetGravity().y, -10.0f);
-        EXPECT_EQ(demo->m_platformBody, nullptr);
-        EXPECT_EQ(demo->m_smokeImage, nullptr);
+        EXPECT_EQ(demo->PlatformBody(), nullptr);
+        EXPECT_FALSE(demo->Snapshot().hasPlatform);
+        EXPECT_EQ(demo->Pictures().smoke, nullptr);
         ClearAndLookAt(b2Vec2(0, 20), 50.0f);
         StepThroughAllModes(*demo);
         EXPECT_EQ(demo->m_stepCount, 180);
-        EXPECT_EQ(targetType, 0);
+        EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::None);
     }
 }
 
@@ -427,22 +449,26 @@ TEST_P(PartialScenes, RunWithoutUsingWhatIsMissing) {
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(demo.SceneLoaded());
     EXPECT_EQ(out.find("Could not load JSON file."), std::string::npos);
-    EXPECT_EQ(demo.m_platformBody != nullptr, c.platform);
-    EXPECT_EQ(demo.m_targetBodies.empty(), !c.targets);
-    EXPECT_EQ(demo.m_dynamicTargetBody != nullptr, c.dynamicTarget);
-    EXPECT_EQ(demo.m_sphereImage, nullptr);
-    EXPECT_TRUE(demo.m_backgroundImages.empty());
+    EXPECT_EQ(demo.PlatformBody() != nullptr, c.platform);
+    EXPECT_EQ(demo.TargetBodies().empty(), !c.targets);
+    EXPECT_EQ(demo.DynamicTargetBody() != nullptr, c.dynamicTarget);
+    const DemoSnapshot snapshot = demo.Snapshot();
+    EXPECT_EQ(snapshot.hasPlatform, c.platform);
+    EXPECT_EQ(snapshot.hasTarget, c.targets);
+    EXPECT_EQ(snapshot.hasDynamicTarget, c.dynamicTarget);
+    EXPECT_EQ(demo.Pictures().sphere, nullptr);
+    EXPECT_TRUE(demo.Pictures().backgrounds.empty());
     ClearAndLookAt(b2Vec2(0, 20), 50.0f);
     StepThroughAllModes(demo);
     EXPECT_EQ(demo.m_stepCount, 180);
     if (c.platform) {
         // Whatever the mode, a missing target leaves the platform holding its place in the air.
-        const b2Vec2 p = demo.m_platformBody->GetPosition();
+        const b2Vec2 p = demo.PlatformBody()->GetPosition();
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_GT(p.y, 10.0f);
     } else {
-        EXPECT_EQ(nextParticleInd, 0);
-        EXPECT_EQ(demo.m_currentTargetIndex, 0);
+        EXPECT_EQ(demo.SmokeRing().NextIndex(), 0);
+        EXPECT_EQ(demo.Snapshot().targetIndex, 0);
     }
 }
 
@@ -462,14 +488,16 @@ TEST_F(Platform, StaticPlatformHasItsPowersStoredButDoesNotMove) {
     InDirectory in(dir.path());
     ASSERT_TRUE(in.ok());
     SkyrigPlatform demo;
-    targetType = 1;  // the first target is 5 units to the side: jet B stays off, A fires
+    // The first target is 5 units to the side: one directional jet fires, the other stays off.
+    SkyrigPlatform::SetMode(TargetMode::CycleStatic);
     Settings settings = RunningSettings();
     ClearAndLookAt(b2Vec2(0, 20), 50.0f);
     demo.Step(&settings);
-    const b2Vec2 target = demo.m_targetBodies[0]->GetPosition();
-    EXPECT_GT(target.x > 0 ? demo.m_directionalPowerA : demo.m_directionalPowerB, 0.0f);
-    EXPECT_EQ(demo.m_platformBody->GetPosition().x, 0.0f);
-    EXPECT_EQ(demo.m_platformBody->GetPosition().y, 20.0f);
+    const b2Vec2 target = demo.TargetBodies()[0]->GetPosition();
+    const JetPowers powers = demo.Powers();
+    EXPECT_GT(target.x > 0 ? powers.directionalA : powers.directionalB, 0.0f);
+    EXPECT_EQ(demo.PlatformBody()->GetPosition().x, 0.0f);
+    EXPECT_EQ(demo.PlatformBody()->GetPosition().y, 20.0f);
 }
 
 }  // namespace

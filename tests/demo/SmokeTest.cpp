@@ -5,19 +5,18 @@
 
 #include <cstdlib>
 
-#include "SkyrigState.h"
 #include "Smoke.h"
 
 namespace {
 
-class Smoke : public ::testing::Test {
+class SmokeRing : public ::testing::Test {
 protected:
     b2World world{b2Vec2(0, -10)};
     b2Body* platform = nullptr;
+    Smoke smoke;
+    Smoke::Ring& particles = smoke.Particles();
 
     void SetUp() override {
-        for (Particle& particle : particles) particle = Particle{0, b2Vec2(0, 0), b2Vec2(0, 0), 0};
-        nextParticleInd = 0;
         b2BodyDef bd;
         bd.type = b2_dynamicBody;
         bd.position.Set(0, 20);
@@ -27,14 +26,23 @@ protected:
     }
 };
 
-TEST_F(Smoke, AllThreeJetsWriteConsecutiveRecordsRotaryFirstAndWrap) {
-    nextParticleInd = 510;
+TEST_F(SmokeRing, StartsDeadAndEmptyAtIndexZero) {
+    EXPECT_EQ(smoke.NextIndex(), 0);
+    for (const Particle& particle : particles) {
+        ASSERT_EQ(particle.life, 0.0f);
+        ASSERT_EQ(particle.size, 0.0f);
+    }
+}
+
+TEST_F(SmokeRing, AllThreeJetsWriteConsecutiveRecordsRotaryFirstAndWrap) {
+    for (int i = 0; i < 510; ++i) smoke.Emit(Particle{0, b2Vec2(0, 0), b2Vec2(0, 0), 0});
+    ASSERT_EQ(smoke.NextIndex(), 510);
     JetPowers powers;
     powers.rotary = 0.033f;
     powers.directionalA = 0.1f;
     powers.directionalB = 0.05f;
-    EmitSmoke(*platform, powers);
-    EXPECT_EQ(nextParticleInd, 1);
+    smoke.EmitFromJets(*platform, powers);
+    EXPECT_EQ(smoke.NextIndex(), 1);
     EXPECT_FLOAT_EQ(particles[510].size, 0.25f);
     EXPECT_FLOAT_EQ(particles[511].size, 1.0f);
     EXPECT_FLOAT_EQ(particles[0].size, 1.0f);
@@ -47,22 +55,22 @@ TEST_F(Smoke, AllThreeJetsWriteConsecutiveRecordsRotaryFirstAndWrap) {
     EXPECT_EQ(particles[1].life, 0.0f);
 }
 
-TEST_F(Smoke, JetsThatDoNotFireEmitNothing) {
-    EmitSmoke(*platform, JetPowers{});
-    EXPECT_EQ(nextParticleInd, 0);
+TEST_F(SmokeRing, JetsThatDoNotFireEmitNothing) {
+    smoke.EmitFromJets(*platform, JetPowers{});
+    EXPECT_EQ(smoke.NextIndex(), 0);
     JetPowers powers;
     powers.directionalB = 0.01f;
-    EmitSmoke(*platform, powers);
-    EXPECT_EQ(nextParticleInd, 1);
+    smoke.EmitFromJets(*platform, powers);
+    EXPECT_EQ(smoke.NextIndex(), 1);
     EXPECT_GT(particles[0].position.x, 0.0f);  // from jet B, on the right
 }
 
-TEST_F(Smoke, NegativeRotaryCommandBlowsTowardsLocalPlusX) {
+TEST_F(SmokeRing, NegativeRotaryCommandBlowsTowardsLocalPlusX) {
     platform->SetTransform(b2Vec2(0, 20), 0.5f * b2_pi);  // local +x is world +y
     JetPowers powers;
     powers.rotary = -0.033f;
-    EmitSmoke(*platform, powers);
-    ASSERT_EQ(nextParticleInd, 1);
+    smoke.EmitFromJets(*platform, powers);
+    ASSERT_EQ(smoke.NextIndex(), 1);
     EXPECT_NEAR(particles[0].velocity.y, 128.0f * 0.033f, 0.06f);
     EXPECT_NEAR(particles[0].velocity.x, 0.0f, 0.06f);
     // Born at the local point (0.075 r, -0.5244), within the jitter.
@@ -70,13 +78,13 @@ TEST_F(Smoke, NegativeRotaryCommandBlowsTowardsLocalPlusX) {
     EXPECT_NEAR(particles[0].position.y, 20.0f + 0.075f * -0.033f, 0.007f);
 }
 
-TEST_F(Smoke, JitterDrawsPositionYThenXThenVelocityYThenX) {
+TEST_F(SmokeRing, JitterDrawsPositionYThenXThenVelocityYThenX) {
     srand(12345);
     const float py = SmokeRandom(), px = SmokeRandom(), vy = SmokeRandom(), vx = SmokeRandom();
     srand(12345);
     JetPowers powers;
     powers.directionalA = 0.1f;
-    EmitSmoke(*platform, powers);
+    smoke.EmitFromJets(*platform, powers);
     const b2Vec2 dA(-0.70710677f, -0.70710677f);
     const b2Vec2 q(-0.5f, 19.5f);
     EXPECT_NEAR(particles[0].position.x, q.x + 0.2f * dA.x + px * 0.025f, 1e-5f);
@@ -85,13 +93,13 @@ TEST_F(Smoke, JitterDrawsPositionYThenXThenVelocityYThenX) {
     EXPECT_NEAR(particles[0].velocity.y, 12.8f * dA.y + vy * 0.2f, 1e-4f);
 }
 
-TEST_F(Smoke, CarriesThePlatformsMotionAlongTheExhaust) {
+TEST_F(SmokeRing, CarriesThePlatformsMotionAlongTheExhaust) {
     // Moving straight down at 1 unit/s: jet A's smoke gains 1 * cos 45 along its exhaust.
     platform->SetLinearVelocity(b2Vec2(0, -1));
     srand(1);
     JetPowers powers;
     powers.directionalA = 0.1f;
-    EmitSmoke(*platform, powers);
+    smoke.EmitFromJets(*platform, powers);
     const float along = b2Dot(particles[0].velocity, b2Vec2(-0.70710677f, -0.70710677f));
     EXPECT_NEAR(along, 12.8f + 0.70710677f, 0.3f);
 }

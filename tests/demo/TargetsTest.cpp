@@ -19,12 +19,18 @@ TEST(DynamicTarget, StartsAboveTheCentreAndRunsClockwise) {
         EXPECT_NEAR(b2Distance(DynamicTargetPosition(n), b2Vec2(0, 20)), 5.0f, 1e-3f) << n;
 }
 
-TEST(TargetType, KeyCyclesThroughTheThreeModes) {
-    EXPECT_STREQ(TargetTypeText(0), "none");
-    EXPECT_STREQ(TargetTypeText(NextTargetType(0)), "cycle through static targets");
-    EXPECT_STREQ(TargetTypeText(NextTargetType(1)), "dynamic target");
-    EXPECT_EQ(NextTargetType(2), 0);
-    EXPECT_STREQ(TargetTypeText(7), "dynamic target");
+TEST(TargetMode, KeyCyclesThroughTheThreeModes) {
+    EXPECT_STREQ(TargetModeText(TargetMode::None), "none");
+    EXPECT_EQ(NextTargetMode(TargetMode::None), TargetMode::CycleStatic);
+    EXPECT_STREQ(TargetModeText(TargetMode::CycleStatic), "cycle through static targets");
+    EXPECT_EQ(NextTargetMode(TargetMode::CycleStatic), TargetMode::Dynamic);
+    EXPECT_STREQ(TargetModeText(TargetMode::Dynamic), "dynamic target");
+    EXPECT_EQ(NextTargetMode(TargetMode::Dynamic), TargetMode::None);
+    // The numbers the headless driver writes.
+    EXPECT_EQ(static_cast<int>(TargetMode::None), 0);
+    EXPECT_EQ(static_cast<int>(TargetMode::CycleStatic), 1);
+    EXPECT_EQ(static_cast<int>(TargetMode::Dynamic), 2);
+    EXPECT_STREQ(TargetModeText(static_cast<TargetMode>(7)), "dynamic target");
 }
 
 class Arrival : public ::testing::Test {
@@ -41,27 +47,27 @@ protected:
     }
 };
 
-TEST_F(Arrival, WithinTheArrivalDistanceAdvancesOnlyInModeOne) {
+TEST_F(Arrival, WithinTheArrivalDistanceAdvancesOnlyWhenCyclingStaticTargets) {
     const b2Vec2 near(0.1f, 25.2f);  // 0.224 from target 1
-    EXPECT_EQ(AdvanceTargetIndex(1, near, targets, 1), 2);
-    EXPECT_EQ(AdvanceTargetIndex(0, near, targets, 1), 1);
-    EXPECT_EQ(AdvanceTargetIndex(2, near, targets, 1), 1);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, near, targets, 1), 2);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::None, near, targets, 1), 1);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::Dynamic, near, targets, 1), 1);
 }
 
 TEST_F(Arrival, LastTargetWrapsToTheFirst) {
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(5, 15), targets, 2), 0);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(5, 15), targets, 2), 0);
 }
 
 TEST_F(Arrival, AtOrBeyondTheDistanceStays) {
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(0, 25.25f), targets, 1), 1);
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(0, 20), targets, 1), 1);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(0, 25.25f), targets, 1), 1);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(0, 20), targets, 1), 1);
 }
 
 TEST_F(Arrival, EmptyListOrBadIndexIsLeftAlone) {
     const std::vector<b2Body*> none;
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(0, 25), none, 0), 0);
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(0, 25), targets, 3), 3);
-    EXPECT_EQ(AdvanceTargetIndex(1, b2Vec2(0, 25), targets, -1), -1);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(0, 25), none, 0), 0);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(0, 25), targets, 3), 3);
+    EXPECT_EQ(AdvanceTargetIndex(TargetMode::CycleStatic, b2Vec2(0, 25), targets, -1), -1);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -35,26 +34,27 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
     JetPowers powers;
     int index = -1;
     if (demo) {
-        powers = demo->Powers();
-        index = demo->m_currentTargetIndex;
-        if (const b2Body* platform = demo->m_platformBody) {
-            p = platform->GetPosition();
-            v = platform->GetLinearVelocity();
-            angle = platform->GetAngle();
-            omega = platform->GetAngularVelocity();
+        const DemoSnapshot snapshot = demo->Snapshot();
+        powers = snapshot.powers;
+        index = snapshot.targetIndex;
+        if (snapshot.hasPlatform) {
+            p = snapshot.position;
+            v = snapshot.velocity;
+            angle = snapshot.angle;
+            omega = snapshot.omega;
         }
-        if (index >= 0 && index < static_cast<int>(demo->m_targetBodies.size()))
-            target = demo->m_targetBodies[index]->GetPosition();
-        if (demo->m_dynamicTargetBody) dyn = demo->m_dynamicTargetBody->GetPosition();
+        if (snapshot.hasTarget) target = snapshot.target;
+        if (snapshot.hasDynamicTarget) dyn = snapshot.dynamicTarget;
     }
     fprintf(csv, "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g\n",
             step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
-            powers.rotary, targetType, index, target.x, target.y, dyn.x, dyn.y);
+            powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
+            dyn.x, dyn.y);
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
-    const int width = ShellWindowWidth();
-    const int height = ShellWindowHeight();
+    const int width = Shell().width;
+    const int height = Shell().height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
     glFinish();
     // The back buffer keeps the last frame after the swap (Mesa copies it to the window); the
@@ -108,13 +108,14 @@ int main(int argc, char** argv) {
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
-    ShellSetModifiersSource([] { return 0; });
+    ShellState& shell = Shell();
+    shell.modifiersSource = [] { return 0; };
     ShellStart(&glutArgc, glutArgv);
-    ShellSettingsHz() = options.hz;
+    shell.settings.hz = options.hz;
     // After the demo chose its own start-up switches, so that these win.
     for (const std::string& assignment : options.settings) {
         std::string settingError;
-        if (!SetSettingFromAssignment(&ShellSettings(), assignment, &settingError)) {
+        if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
             fprintf(stderr, "skyrig-headless: %s\n", settingError.c_str());
             ShellShutdown();
             return 2;
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
             if (press.frame == frame) Keyboard(press.key, 0, 0);
         glutMainLoopEvent();
         SimulationLoop();
-        if (csv) WriteCsvRow(csv, frame, ShellTest());
+        if (csv) WriteCsvRow(csv, frame, shell.test);
     }
 
     int status = 0;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "FlightController.h"
+#include "Tuning.h"
 #include "WorldsnapImage_OpenGL.h"
 
 namespace {
@@ -27,8 +29,30 @@ b2Vec2 Jitter(float amount) {
     return b2Vec2(x * amount, y * amount);
 }
 
-void EmitDirectional(const b2Body& body, const b2Vec2& localPoint, const b2Vec2& direction,
-                     float power) {
+}  // namespace
+
+float SmokeRandom() {
+    return 2.0f * (static_cast<float>(rand() & 32767) / 32767.0f) - 1.0f;
+}
+
+float ParticleDrawScale(const Particle& particle) {
+    return ((1.0f - particle.life) * 1.25f + 0.1f) * particle.size;
+}
+
+void AdvanceParticle(Particle& particle, float dt) {
+    particle.life *= k_particleLifeDecay;
+    if (particle.life < 0.0f) particle.life = 0.0f;
+    particle.position += dt * particle.velocity;
+    particle.velocity *= k_particleVelocityDecay;
+}
+
+void Smoke::Emit(const Particle& particle) {
+    m_particles[m_next] = particle;
+    m_next = (m_next + 1) % k_capacity;
+}
+
+void Smoke::EmitDirectional(const b2Body& body, const b2Vec2& localPoint, const b2Vec2& direction,
+                            float power) {
     const b2Vec2 q = b2Mul(body.GetTransform(), localPoint);
     Particle particle;
     particle.size = 1.0f;
@@ -36,21 +60,10 @@ void EmitDirectional(const b2Body& body, const b2Vec2& localPoint, const b2Vec2&
     particle.position = q + 0.2f * direction + Jitter(0.025f);
     particle.velocity = b2Dot(PointVelocity(body, q), direction) * direction +
                         (k_exhaustSpeedPerImpulse * power) * direction + Jitter(0.2f);
-    EmitParticle(particle);
+    Emit(particle);
 }
 
-}  // namespace
-
-float SmokeRandom() {
-    return 2.0f * (static_cast<float>(rand() & 32767) / 32767.0f) - 1.0f;
-}
-
-void EmitParticle(const Particle& particle) {
-    particles[nextParticleInd] = particle;
-    nextParticleInd = (nextParticleInd + 1) % k_particleCount;
-}
-
-void EmitSmoke(const b2Body& platform, const JetPowers& powers) {
+void Smoke::EmitFromJets(const b2Body& platform, const JetPowers& powers) {
     const b2Transform xf = platform.GetTransform();
     if (powers.rotary != 0.0f) {
         const float r = powers.rotary;
@@ -62,7 +75,7 @@ void EmitSmoke(const b2Body& platform, const JetPowers& powers) {
         particle.velocity = PointVelocity(platform, q) +
                             (-k_exhaustSpeedPerImpulse * r) * b2Mul(xf.q, b2Vec2(1, 0)) +
                             Jitter(0.05f);
-        EmitParticle(particle);
+        Emit(particle);
     }
     if (powers.directionalA > 0.0f)
         EmitDirectional(platform, k_jetAPoint, JetADirection(xf.q), powers.directionalA);
@@ -70,24 +83,13 @@ void EmitSmoke(const b2Body& platform, const JetPowers& powers) {
         EmitDirectional(platform, k_jetBPoint, JetBDirection(xf.q), powers.directionalB);
 }
 
-float ParticleDrawScale(const Particle& particle) {
-    return ((1.0f - particle.life) * 1.25f + 0.1f) * particle.size;
-}
-
-void AdvanceParticle(Particle& particle, float dt) {
-    particle.life *= particleLifeDecay;
-    if (particle.life < 0.0f) particle.life = 0.0f;
-    particle.position += dt * particle.velocity;
-    particle.velocity *= particleVelocityDecay;
-}
-
-void DrawAndAdvanceSmoke(WorldsnapImage_OpenGL& smokeImage, float hz, bool running) {
+void Smoke::DrawAndAdvance(WorldsnapImage_OpenGL& smokeImage, float hz, bool running) {
     // The panel keeps hz within 5 ... 200; a rate of 0 or less must not move particles to
     // infinity.
     const float dt = hz > 0.0f ? 1.0f / hz : 0.0f;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, smokeImage.textureId);
-    for (Particle& particle : particles) {
+    for (Particle& particle : m_particles) {
         // A record whose alpha an 8-bit colour stores as 0 changes no pixel: most of the ring
         // has faded that far, and the software renderer pays for every square it blends.
         if (particle.life >= k_invisibleLife) {

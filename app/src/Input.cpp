@@ -5,7 +5,7 @@
 #include <imgui_impl_glut.h>
 
 #include "Shell.h"
-#include "ShellState.h"
+#include "ShellModules.h"
 #include "Test.h"
 
 namespace {
@@ -20,6 +20,26 @@ constexpr float k_originStep = 2.0f;
 
 bool PanelReady() {
     return ImGui::GetCurrentContext() != nullptr;
+}
+
+// The unit step of an arrow key along x and y; false for any other key.
+bool ArrowDirection(int key, int* dx, int* dy) {
+    switch (key) {
+        case GLUT_KEY_LEFT:
+            *dx = -1;
+            return true;
+        case GLUT_KEY_RIGHT:
+            *dx = 1;
+            return true;
+        case GLUT_KEY_DOWN:
+            *dy = -1;
+            return true;
+        case GLUT_KEY_UP:
+            *dy = 1;
+            return true;
+        default:
+            return false;
+    }
 }
 
 int ButtonBit(int button) {
@@ -41,12 +61,12 @@ void Keyboard(unsigned char key, int x, int y) {
             break;
 
         case 'z':
-            s.viewZoom = b2Min(1.1f * s.viewZoom, k_maxZoom);
+            s.view.zoom = b2Min(1.1f * s.view.zoom, k_maxZoom);
             Resize(s.width, s.height);
             break;
 
         case 'x':
-            s.viewZoom = b2Max(0.9f * s.viewZoom, k_minZoom);
+            s.view.zoom = b2Max(0.9f * s.view.zoom, k_minZoom);
             Resize(s.width, s.height);
             break;
 
@@ -84,55 +104,20 @@ void KeyboardSpecial(int key, int x, int y) {
     }
 
     ShellState& s = Shell();
-    // Ctrl alone: Ctrl together with Shift or Alt pans like a plain arrow.
-    const bool ctrl = ShellModifiers() == GLUT_ACTIVE_CTRL;
-    b2Vec2& center = s.settings.viewCenter;
-
-    switch (key) {
-        case GLUT_KEY_LEFT:
-            if (ctrl) {
-                if (s.test) s.test->ShiftOrigin(b2Vec2(k_originStep, 0.0f));
-            } else {
-                center.x -= k_panStep;
-                Resize(s.width, s.height);
-            }
-            break;
-
-        case GLUT_KEY_RIGHT:
-            if (ctrl) {
-                if (s.test) s.test->ShiftOrigin(b2Vec2(-k_originStep, 0.0f));
-            } else {
-                center.x += k_panStep;
-                Resize(s.width, s.height);
-            }
-            break;
-
-        case GLUT_KEY_DOWN:
-            if (ctrl) {
-                if (s.test) s.test->ShiftOrigin(b2Vec2(0.0f, k_originStep));
-            } else {
-                center.y -= k_panStep;
-                Resize(s.width, s.height);
-            }
-            break;
-
-        case GLUT_KEY_UP:
-            if (ctrl) {
-                if (s.test) s.test->ShiftOrigin(b2Vec2(0.0f, -k_originStep));
-            } else {
-                center.y += k_panStep;
-                Resize(s.width, s.height);
-            }
-            break;
-
-        case GLUT_KEY_HOME:
-            s.viewZoom = 1.0f;
-            center.Set(0.0f, 20.0f);
-            Resize(s.width, s.height);
-            break;
-
-        default:
-            break;
+    if (key == GLUT_KEY_HOME) {
+        s.view = View();
+        Resize(s.width, s.height);
+        return;
+    }
+    int dx = 0, dy = 0;
+    if (!ArrowDirection(key, &dx, &dy)) return;
+    // Ctrl alone moves every body the arrow's way (the origin the other way); Ctrl together
+    // with Shift or Alt pans like a plain arrow.
+    if (ShellModifiers() == GLUT_ACTIVE_CTRL) {
+        if (s.test) s.test->ShiftOrigin(b2Vec2(-k_originStep * dx, -k_originStep * dy));
+    } else {
+        s.view.centre += b2Vec2(k_panStep * dx, k_panStep * dy);
+        Resize(s.width, s.height);
     }
 }
 
@@ -200,7 +185,7 @@ void MouseMotion(int x, int y) {
 
     if (s.rMouseDown) {
         const b2Vec2 diff = p - s.lastp;
-        s.settings.viewCenter -= diff;
+        s.view.centre -= diff;
         Resize(s.width, s.height);
         s.lastp = ScreenToWorld(x, y);
     }
@@ -222,13 +207,13 @@ void MouseWheel(int wheel, int direction, int x, int y) {
     }
 
     // Zoom around the point under the cursor: it stays where it is on the screen.
-    const float oldZoom = s.viewZoom;
+    const float oldZoom = s.view.zoom;
     const float wanted = direction > 0 ? oldZoom / k_wheelZoomFactor : oldZoom * k_wheelZoomFactor;
     const float newZoom = b2Clamp(wanted, k_minZoom, k_maxZoom);
     if (newZoom == oldZoom) return;
     const b2Vec2 anchor = ScreenToWorld(x, y);
-    b2Vec2& center = s.settings.viewCenter;
+    b2Vec2& center = s.view.centre;
     center = anchor - (newZoom / oldZoom) * (anchor - center);
-    s.viewZoom = newZoom;
+    s.view.zoom = newZoom;
     Resize(s.width, s.height);
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "SkyrigState.h"
+#include "Tuning.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ float RotaryCommand(const PlatformState& state) {
     const b2Vec2& p = state.position;
     const float desired = std::atan2(p.x - k_steerX, k_steerY - p.y);
     float error =
-        desired * k_radToDeg - (state.angle * k_radToDeg + omega * lookAheadRotary * k_radToDeg);
+        desired * k_radToDeg - (state.angle * k_radToDeg + omega * k_lookAheadRotary * k_radToDeg);
     // A non-finite error would never leave the wrap loops.
     if (!std::isfinite(error)) return 0.0f;
     while (error < -180.0f) error += 360.0f;
@@ -64,7 +64,7 @@ void DirectionalPowers(const PlatformState& state, const b2Vec2& target, float* 
     // Upside down: the directional jets would only push the platform down.
     if (state.rotation.c < 0.0f) return;
 
-    const b2Vec2 predicted = state.position + lookAheadDirectional * state.velocity;
+    const b2Vec2 predicted = state.position + k_lookAheadDirectional * state.velocity;
     const b2Vec2 d = target - predicted;
     const b2Vec2 dA = JetADirection(state.rotation);
     const b2Vec2 dB = JetBDirection(state.rotation);
@@ -75,8 +75,8 @@ void DirectionalPowers(const PlatformState& state, const b2Vec2& target, float* 
     float b = (sB * dB).Length();
     if (a < k_epsilon) a = 0.0f;
     if (b < k_epsilon) b = 0.0f;
-    a = b2Min(a, m_maxDirectionalPower);
-    b = b2Min(b, m_maxDirectionalPower);
+    a = b2Min(a, k_maxDirectionalPower);
+    b = b2Min(b, k_maxDirectionalPower);
     if (a < 0.0f) a = 0.0f;
     if (b < 0.0f) b = 0.0f;
 
@@ -84,11 +84,11 @@ void DirectionalPowers(const PlatformState& state, const b2Vec2& target, float* 
     if (sA > 0.0f) a = 0.0f;
     if (sB > 0.0f) b = 0.0f;
 
-    a = b2Min(a, b + maxDiff);
-    b = b2Min(b, a + maxDiff);
+    a = b2Min(a, b + k_maxDiff);
+    b = b2Min(b, a + k_maxDiff);
 
-    if (a < m_minDirectionalPower) a = 0.0f;
-    if (b < m_minDirectionalPower) b = 0.0f;
+    if (a < k_minDirectionalPower) a = 0.0f;
+    if (b < k_minDirectionalPower) b = 0.0f;
     *powerA = a;
     *powerB = b;
 }

@@ -1,5 +1,4 @@
-#include "TestEntries.h"
-
+#include "Shell.h"
 #include "SkyrigPlatform.h"
 
 TestEntry g_testEntries[] = {

@@ -7,14 +7,16 @@
 
 #include <vector>
 
-constexpr int k_targetTypeCount = 3;
+#include "SkyrigPlatform.h"
+
 constexpr float k_arrivalDistance = 0.25f;
 
-// "none", "cycle through static targets", or "dynamic target" for any other value.
-const char* TargetTypeText(int type);
+// "none", "cycle through static targets", or "dynamic target" (also for a value outside the
+// enumeration).
+const char* TargetModeText(TargetMode mode);
 
 // The mode after pressing "a" in the given mode.
-int NextTargetType(int type);
+TargetMode NextTargetMode(TargetMode mode);
 
 const b2Vec2 k_dynamicTargetCentre(0.0f, 20.0f);
 
@@ -24,7 +26,7 @@ const b2Vec2 k_dynamicTargetCentre(0.0f, 20.0f);
 b2Vec2 DynamicTargetPosition(int stepCount, const b2Vec2& centre = k_dynamicTargetCentre);
 
 // Index of the static target after this step's arrival check: advanced (with wrap) when the mode
-// is 1 and the platform is within the arrival distance of the current target. Unchanged for an
-// empty list or an index outside it.
-int AdvanceTargetIndex(int type, const b2Vec2& platformPosition,
+// cycles through the static targets and the platform is within the arrival distance of the
+// current target. Unchanged for an empty list or an index outside it.
+int AdvanceTargetIndex(TargetMode mode, const b2Vec2& platformPosition,
                        const std::vector<b2Body*>& targets, int currentIndex);

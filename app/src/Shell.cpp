@@ -13,7 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "ShellState.h"
+#include "ShellModules.h"
 #include "Test.h"
 
 ShellState& Shell() {
@@ -30,9 +30,9 @@ void ViewBounds(b2Vec2* lower, b2Vec2* upper) {
     const ShellState& s = Shell();
     const float ratio = float(s.tw) / float(s.th);
     b2Vec2 extents(ratio * 25.0f, 25.0f);
-    extents *= s.viewZoom;
-    *lower = s.settings.viewCenter - extents;
-    *upper = s.settings.viewCenter + extents;
+    extents *= s.view.zoom;
+    *lower = s.view.centre - extents;
+    *upper = s.view.centre + extents;
 }
 
 }  // namespace
@@ -121,13 +121,15 @@ void SimulationLoop() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
-    const b2Vec2 oldCenter = s.settings.viewCenter;
+    const View oldView = s.view;
     s.test->m_textLine = 30;
     s.test->Step(&s.settings);
 
     // A test may move the view; written so that a NaN counts as a change.
-    const b2Vec2 center = s.settings.viewCenter;
-    if (!(center.x == oldCenter.x && center.y == oldCenter.y)) Resize(s.width, s.height);
+    const View& view = s.view;
+    if (!(view.centre.x == oldView.centre.x && view.centre.y == oldView.centre.y &&
+          view.zoom == oldView.zoom))
+        Resize(s.width, s.height);
 
     s.test->DrawTitle(5, 15, s.entry->name);
     PanelDraw();
@@ -138,8 +140,7 @@ void SimulationLoop() {
         s.testSelection = s.testIndex;
         ShellCreateTest(s.testIndex);
         s.test->ChooseStartSettings(&s.settings);
-        s.viewZoom = 1.0f;
-        s.settings.viewCenter.Set(0.0f, 20.0f);
+        s.view = View();
         Resize(s.width, s.height);
     }
 }
@@ -217,55 +218,9 @@ void SingleStep(int) {
     settings.singleStep = 1;
 }
 
-Test* ShellTest() {
-    return Shell().test;
-}
-Settings& ShellSettings() {
-    return Shell().settings;
-}
-float ShellViewZoom() {
-    return Shell().viewZoom;
-}
-void ShellSetTestTable(const TestEntry* entries) {
-    Shell().table = entries;
-}
-void ShellSetStartIndex(int index) {
-    Shell().testIndex = index;
-}
-void ShellSetModifiersSource(int (*source)()) {
-    Shell().modifiersSource = source;
-}
 int ShellModifiers() {
     const ShellState& s = Shell();
     return s.modifiersSource ? s.modifiersSource() : glutGetModifiers();
-}
-void ShellSetViewZoom(float zoom) {
-    Shell().viewZoom = zoom;
-}
-float& ShellSettingsHz() {
-    return Shell().settings.hz;
-}
-int& ShellTestSelection() {
-    return Shell().testSelection;
-}
-int ShellTestIndex() {
-    return Shell().testIndex;
-}
-int ShellTestCount() {
-    return Shell().testCount;
-}
-int ShellWindowWidth() {
-    return Shell().width;
-}
-int ShellWindowHeight() {
-    return Shell().height;
-}
-void ShellViewport(int* tx, int* ty, int* tw, int* th) {
-    const ShellState& s = Shell();
-    *tx = s.tx;
-    *ty = s.ty;
-    *tw = s.tw;
-    *th = s.th;
 }
 
 // The ImGui GLUT backend reads the modifier keys through this name (see app/CMakeLists.txt), so

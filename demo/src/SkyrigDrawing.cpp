@@ -3,23 +3,16 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-
+#include "DemoPictures.h"
 #include "SkyrigPlatform.h"
-#include "SkyrigState.h"
-#include "WorldsnapImage_OpenGL.h"
 
 namespace {
 
-void RenderIfPresent(WorldsnapImage_OpenGL* image) {
-    if (image) image->render();
+void RenderIfPresent(const Picture& picture) {
+    if (picture) picture->render();
 }
 
 }  // namespace
-
-float JetAlpha(float power) {
-    return power / m_maxDirectionalPower;
-}
 
 void SkyrigPlatform::DrawTargetPathAndBackgrounds() {
     glLineWidth(1.0f);
@@ -36,10 +29,8 @@ void SkyrigPlatform::DrawTargetPathAndBackgrounds() {
     }
     glEnd();
 
-    const b2Body* current = nullptr;
-    if (m_currentTargetIndex >= 0 && m_currentTargetIndex < static_cast<int>(count))
-        current = m_targetBodies[m_currentTargetIndex];
-    for (WorldsnapImage_OpenGL* image : m_backgroundImages) {
+    const b2Body* current = CurrentStaticTarget();
+    for (const Picture& image : m_pictures->backgrounds) {
         if (current && image->body == current)
             glColor3f(0.5f, 1.0f, 0.0f);
         else
@@ -49,26 +40,27 @@ void SkyrigPlatform::DrawTargetPathAndBackgrounds() {
 }
 
 void SkyrigPlatform::DrawPlatformImages() {
+    const DemoPictures& pictures = *m_pictures;
     glColor3f(1.0f, 1.0f, 1.0f);
-    RenderIfPresent(m_sphereImage);
-    for (WorldsnapImage_OpenGL* image : m_nozzleImages) image->render();
+    RenderIfPresent(pictures.sphere);
+    for (const Picture& image : pictures.nozzles) image->render();
 
-    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_directionalPowerA));
-    RenderIfPresent(m_jetAImage);
-    RenderIfPresent(m_lightLImage);
+    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_powers.directionalA));
+    RenderIfPresent(pictures.jetA);
+    RenderIfPresent(pictures.lightL);
 
-    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_directionalPowerB));
-    RenderIfPresent(m_jetBImage);
-    RenderIfPresent(m_lightRImage);
+    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_powers.directionalB));
+    RenderIfPresent(pictures.jetB);
+    RenderIfPresent(pictures.lightR);
 
     glColor3f(1.0f, 1.0f, 1.0f);
-    if (m_rotaryPower > 0.0f) RenderIfPresent(m_rotaryJetLImage);
-    if (m_rotaryPower < 0.0f) RenderIfPresent(m_rotaryJetRImage);
+    if (m_powers.rotary > 0.0f) RenderIfPresent(pictures.rotaryJetL);
+    if (m_powers.rotary < 0.0f) RenderIfPresent(pictures.rotaryJetR);
 }
 
 void SkyrigPlatform::DrawBodiesWithoutPictures() {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body)) continue;
+        if (m_pictures->Shows(body)) continue;
         DrawBodyShapes(m_debugDraw, *body);
     }
 }

@@ -9,14 +9,28 @@ constexpr float k_dynamicTargetRadius = 5.0f;
 
 }  // namespace
 
-const char* TargetTypeText(int type) {
-    if (type == 0) return "none";
-    if (type == 1) return "cycle through static targets";
+const char* TargetModeText(TargetMode mode) {
+    switch (mode) {
+        case TargetMode::None:
+            return "none";
+        case TargetMode::CycleStatic:
+            return "cycle through static targets";
+        case TargetMode::Dynamic:
+            break;
+    }
     return "dynamic target";
 }
 
-int NextTargetType(int type) {
-    return (type + 1) % k_targetTypeCount;
+TargetMode NextTargetMode(TargetMode mode) {
+    switch (mode) {
+        case TargetMode::None:
+            return TargetMode::CycleStatic;
+        case TargetMode::CycleStatic:
+            return TargetMode::Dynamic;
+        case TargetMode::Dynamic:
+            break;
+    }
+    return TargetMode::None;
 }
 
 b2Vec2 DynamicTargetPosition(int stepCount, const b2Vec2& centre) {
@@ -25,10 +39,11 @@ b2Vec2 DynamicTargetPosition(int stepCount, const b2Vec2& centre) {
                   centre.y + k_dynamicTargetRadius * std::cos(phase));
 }
 
-int AdvanceTargetIndex(int type, const b2Vec2& platformPosition,
+int AdvanceTargetIndex(TargetMode mode, const b2Vec2& platformPosition,
                        const std::vector<b2Body*>& targets, int currentIndex) {
     const int count = static_cast<int>(targets.size());
-    if (type != 1 || currentIndex < 0 || currentIndex >= count) return currentIndex;
+    if (mode != TargetMode::CycleStatic || currentIndex < 0 || currentIndex >= count)
+        return currentIndex;
     if (b2Distance(platformPosition, targets[currentIndex]->GetPosition()) < k_arrivalDistance)
         return (currentIndex + 1) % count;
     return currentIndex;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Shell.h"
-#include "ShellState.h"
+#include "ShellModules.h"
 
 namespace {
 

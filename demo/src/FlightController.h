@@ -5,6 +5,8 @@
 
 #include <box2d/box2d.h>
 
+#include "SkyrigPlatform.h"
+
 // What the controller reads of the platform body at the moment it runs.
 struct PlatformState {
     b2Vec2 position;  // body origin, not the centre of mass
@@ -12,14 +14,6 @@ struct PlatformState {
     b2Rot rotation;  // sine and cosine held in the body's transform
     b2Vec2 velocity;
     float angularVelocity;
-};
-
-// Impulses chosen for one step: rotary in {-0.033, 0, +0.033}; directional 0 or from the
-// minimum to the maximum directional power.
-struct JetPowers {
-    float rotary = 0.0f;
-    float directionalA = 0.0f;
-    float directionalB = 0.0f;
 };
 
 // Jet geometry in the platform's local frame (+y up).

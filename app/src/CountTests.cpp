@@ -1,4 +1,4 @@
-#include "TestEntries.h"
+#include "Shell.h"
 
 int CountTests(const TestEntry* entries) {
     int count = 0;

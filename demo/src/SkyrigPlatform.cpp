@@ -1,0 +1,139 @@
+// The demo's step, in its fixed order, its key and what it shows of itself.
+
+#include "SkyrigPlatform.h"
+
+#include "DemoPictures.h"
+#include "FlightController.h"
+#include "Smoke.h"
+#include "Targets.h"
+
+namespace {
+
+constexpr int k_textX = 5;
+constexpr int k_textLineAdvance = 15;
+
+// Outlives every demo, so that the mode survives a restart.
+TargetMode& ModeSetting() {
+    static TargetMode mode = TargetMode::None;
+    return mode;
+}
+
+}  // namespace
+
+TargetMode SkyrigPlatform::Mode() {
+    return ModeSetting();
+}
+
+void SkyrigPlatform::SetMode(TargetMode mode) {
+    ModeSetting() = mode;
+}
+
+DemoSnapshot SkyrigPlatform::Snapshot() const {
+    DemoSnapshot snapshot;
+    if (m_platformBody) {
+        snapshot.hasPlatform = true;
+        snapshot.position = m_platformBody->GetPosition();
+        snapshot.velocity = m_platformBody->GetLinearVelocity();
+        snapshot.angle = m_platformBody->GetAngle();
+        snapshot.omega = m_platformBody->GetAngularVelocity();
+    }
+    snapshot.powers = m_powers;
+    snapshot.mode = Mode();
+    snapshot.targetIndex = m_currentTargetIndex;
+    if (const b2Body* target = CurrentStaticTarget()) {
+        snapshot.hasTarget = true;
+        snapshot.target = target->GetPosition();
+    }
+    if (m_dynamicTargetBody) {
+        snapshot.hasDynamicTarget = true;
+        snapshot.dynamicTarget = m_dynamicTargetBody->GetPosition();
+    }
+    return snapshot;
+}
+
+b2Body* SkyrigPlatform::CurrentStaticTarget() const {
+    const int count = static_cast<int>(m_targetBodies.size());
+    if (m_currentTargetIndex < 0 || m_currentTargetIndex >= count) return nullptr;
+    return m_targetBodies[m_currentTargetIndex];
+}
+
+void SkyrigPlatform::Keyboard(unsigned char key) {
+    if (key == 'a') SetMode(NextTargetMode(Mode()));
+}
+
+void SkyrigPlatform::ChooseStartSettings(Settings* settings) {
+    settings->drawShapes = 0;
+    settings->drawJoints = 0;
+}
+
+void SkyrigPlatform::ShiftOrigin(const b2Vec2& newOrigin) {
+    Test::ShiftOrigin(newOrigin);
+    m_dynamicTargetCentre -= newOrigin;
+}
+
+void SkyrigPlatform::Step(Settings* settings) {
+    // The base step clears singleStep, so the running flag is read once, here.
+    const bool running = !settings->pause || settings->singleStep;
+
+    MoveDynamicTarget();
+    if (running) RunController();
+    StepWorld(settings);
+    if (running) EmitSmoke();
+
+    // Pictures first, then the debug layer the Draw switches ask for, then the text.
+    DrawTargetPathAndBackgrounds();
+    if (m_pictures->smoke) m_smoke->DrawAndAdvance(*m_pictures->smoke, settings->hz, running);
+    DrawPlatformImages();
+    // With Shapes on, the world's own drawing shows these bodies already.
+    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    DrawDebugLayer(settings);
+    DrawModeLine();
+    DrawLoadReport();
+    DrawOverlay(settings);
+
+    CheckArrival();
+}
+
+void SkyrigPlatform::MoveDynamicTarget() {
+    if (!m_dynamicTargetBody) return;
+    m_dynamicTargetBody->SetTransform(DynamicTargetPosition(m_stepCount, m_dynamicTargetCentre),
+                                      0.0f);
+}
+
+b2Vec2 SkyrigPlatform::ControllerTarget(const b2Vec2& platformPosition) const {
+    const TargetMode mode = Mode();
+    const b2Body* target = CurrentStaticTarget();
+    if (mode == TargetMode::CycleStatic && target) return target->GetPosition();
+    if (mode == TargetMode::Dynamic && m_dynamicTargetBody)
+        return m_dynamicTargetBody->GetPosition();
+    return platformPosition;
+}
+
+void SkyrigPlatform::RunController() {
+    if (!m_platformBody) return;
+    const PlatformState state = ReadPlatformState(*m_platformBody);
+    m_powers = ComputeJetPowers(state, ControllerTarget(state.position));
+    ApplyJetImpulses(m_platformBody, m_powers);
+}
+
+void SkyrigPlatform::EmitSmoke() {
+    if (m_platformBody) m_smoke->EmitFromJets(*m_platformBody, m_powers);
+}
+
+void SkyrigPlatform::DrawModeLine() {
+    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s", TargetModeText(Mode()));
+    m_textLine += k_textLineAdvance;
+}
+
+void SkyrigPlatform::DrawLoadReport() {
+    for (const std::string& line : m_loadReport) {
+        m_debugDraw.DrawString(k_textX, m_textLine, "%s", line.c_str());
+        m_textLine += k_textLineAdvance;
+    }
+}
+
+void SkyrigPlatform::CheckArrival() {
+    if (!m_platformBody) return;
+    m_currentTargetIndex = AdvanceTargetIndex(Mode(), m_platformBody->GetPosition(), m_targetBodies,
+                                              m_currentTargetIndex);
+}
