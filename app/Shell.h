@@ -16,19 +16,31 @@ class Test;
 
 // ---- The table of tests ----
 
-using TestCreateFcn = Test* (*)();
+#include <string>
+#include <vector>
 
-// One row of the table of tests the shell can run.
+using TestCreateFcn = Test* (*)();
+using FileTestCreateFcn = Test* (*)(const char* file);
+
+// One row of the table of tests the shell can run: a test built in code (`factory`), or a test
+// that plays a file (`fileFactory` with `file`).
 struct TestEntry {
     const char* name;
     TestCreateFcn factory;
+    FileTestCreateFcn fileFactory = nullptr;
+    const char* file = nullptr;
 };
 
-// The program's table, ended by a row whose factory is null.
+// The program's table, ended by a row without a factory.
 extern TestEntry g_testEntries[];
 
-// Number of rows before the first row whose factory is null.
+// Number of rows before the first row without a factory of either kind.
 int CountTests(const TestEntry* entries);
+
+// The program's table with a row for each scene file after the built-in rows, titled
+// "Scene: " + the file's name; ended like g_testEntries. The rows' texts live as long as the
+// process.
+const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles);
 
 // ---- The shell's state ----
 
@@ -80,7 +92,22 @@ struct ShellState {
     // of glutGetModifiers(), which only answers inside freeglut's input callbacks: drivers that
     // call the input callbacks directly set it before ShellStart. Null: glutGetModifiers().
     int (*modifiersSource)() = nullptr;
+
+    // A short message shown at the bottom of the drawing area for a few seconds (where a
+    // snapshot or a screenshot went, or why it failed), and the frames it has left.
+    std::string notice;
+    int noticeFrames = 0;
 };
+
+// Frames a notice stays on screen: three seconds at the 16 ms frame.
+constexpr int k_noticeFrames = 180;
+
+// Shows a notice (replacing the one on screen) and prints it on standard output.
+void ShellNotice(const std::string& text);
+
+// Writes the running test's world beside the file it came from and says where, or why not, in a
+// notice. Ctrl+S and the panel's "Save Snapshot" button call it.
+void SaveSnapshot(int);
 
 // The one shell state of the process.
 ShellState& Shell();

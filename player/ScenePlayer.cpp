@@ -189,6 +189,12 @@ void ScenePlayer::DrawReport() {
     }
 }
 
+void ScenePlayer::ChooseStartSettings(Settings* settings) {
+    if (m_pictures.empty()) return;
+    settings->drawShapes = 0;
+    settings->drawJoints = 0;
+}
+
 void ScenePlayer::ShiftOrigin(const b2Vec2& newOrigin) {
     Test::ShiftOrigin(newOrigin);
     m_originShift += newOrigin;

@@ -38,6 +38,9 @@ public:
 
     void Step(Settings* settings) override;
     void ShiftOrigin(const b2Vec2& newOrigin) override;
+    // A scene with pictures is seen through them, as the demo is: outlines of shapes and joints
+    // start switched off. A scene without pictures keeps the switches as they are.
+    void ChooseStartSettings(Settings* settings) override;
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
 
     const std::string& ScenePath() const { return m_path; }

@@ -29,9 +29,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
         } else if (std::strncmp(arg, "--", 2) == 0) {
             *error = std::string("unknown option '") + arg + "'";
             return false;
-        } else {
-            // freeglut's own options (-display, -geometry, ...) and their values.
+        } else if (arg[0] == '-') {
+            // freeglut's own options; two of them take a value.
             line->glutArgs.push_back(argv[i]);
+            const bool takesValue =
+                std::strcmp(arg, "-display") == 0 || std::strcmp(arg, "-geometry") == 0;
+            if (takesValue && i + 1 < argc) line->glutArgs.push_back(argv[++i]);
+        } else {
+            line->scenes.push_back(arg);
         }
     }
     line->glutArgs.push_back(nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The program's own command line: `skyrig [--dir DIR] [freeglut options]`.
+// The program's own command line: `skyrig [--dir DIR] [SCENE.json ...] [freeglut options]`.
 
 #include <string>
 #include <vector>
@@ -8,6 +8,8 @@
 struct CommandLine {
     std::string dir;  // empty: not given
     bool help = false;
+    // Scene files to open, in the order given.
+    std::vector<std::string> scenes;
     // What is left for freeglut's initialisation, program name first.
     std::vector<char*> glutArgs;
 };

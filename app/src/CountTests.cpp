@@ -2,6 +2,6 @@
 
 int CountTests(const TestEntry* entries) {
     int count = 0;
-    while (entries[count].factory != nullptr) ++count;
+    while (entries[count].factory != nullptr || entries[count].fileFactory != nullptr) ++count;
     return count;
 }

@@ -82,6 +82,10 @@ void Keyboard(unsigned char key, int x, int y) {
             Pause(0);
             break;
 
+        case 19:  // Ctrl+S: freeglut gives the control character
+            SaveSnapshot(0);
+            break;
+
         case '[':
             --s.testSelection;
             if (s.testSelection < 0) s.testSelection = s.testCount - 1;

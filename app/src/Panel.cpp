@@ -122,6 +122,7 @@ void BuildPanel() {
     if (Button("Pause")) Pause(0);
     if (Button("Single Step")) SingleStep(0);
     if (Button("Restart")) Restart(0);
+    if (Button("Save Snapshot")) SaveSnapshot(0);
     if (Button("Quit")) Exit(0);
 
     ImGui::End();

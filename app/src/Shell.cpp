@@ -53,7 +53,7 @@ void ShellCreateTest(int index) {
     delete s.test;
     s.test = nullptr;
     s.entry = s.table + index;
-    s.test = s.entry->factory();
+    s.test = s.entry->factory ? s.entry->factory() : s.entry->fileFactory(s.entry->file);
 }
 
 void ShellStart(int* argc, char** argv) {
@@ -132,6 +132,10 @@ void SimulationLoop() {
         Resize(s.width, s.height);
 
     s.test->DrawTitle(5, 15, s.entry->name);
+    if (s.noticeFrames > 0) {
+        --s.noticeFrames;
+        s.test->m_debugDraw.DrawString(5, s.th - 8, "%s", s.notice.c_str());
+    }
     PanelDraw();
     glutSwapBuffers();
 
@@ -227,4 +231,22 @@ int ShellModifiers() {
 // drivers that call the input callbacks directly can supply them.
 extern "C" int ShellModifiersForPanel(void) {
     return ShellModifiers();
+}
+
+void ShellNotice(const std::string& text) {
+    ShellState& s = Shell();
+    s.notice = text;
+    s.noticeFrames = k_noticeFrames;
+    printf("%s\n", text.c_str());
+    fflush(stdout);
+}
+
+void SaveSnapshot(int) {
+    Test* test = Shell().test;
+    if (!test) return;
+    std::string saved, error;
+    if (test->SaveSnapshot(&saved, &error))
+        ShellNotice("Snapshot saved as " + saved);
+    else
+        ShellNotice("No snapshot: " + error);
 }

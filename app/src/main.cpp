@@ -8,9 +8,11 @@
 namespace {
 
 const char* const k_usage =
-    "usage: skyrig [--dir DIR] [freeglut options]\n"
+    "usage: skyrig [--dir DIR] [SCENE.json ...] [freeglut options]\n"
     "  --dir DIR   read the demo's scene and pictures from DIR (default: the current folder\n"
-    "              when it holds skyrig.json, else the project's assets folder)\n";
+    "              when it holds skyrig.json, else the project's assets folder)\n"
+    "  SCENE.json  play this scene file: each one is a row of the table of tests after the\n"
+    "              demo's, and the program starts on the first\n";
 
 }  // namespace
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     }
     SkyrigPlatform::SetFolder(ChooseDemoFolder(line.dir, "skyrig.json", SKYRIG_ASSETS_DIR));
+
+    Shell().table = TableWithScenes(line.scenes);
+    if (!line.scenes.empty()) Shell().testIndex = CountTests(g_testEntries);
 
     int glutArgc = static_cast<int>(line.glutArgs.size()) - 1;
     ShellStart(&glutArgc, line.glutArgs.data());

@@ -250,7 +250,7 @@ PIXELS_PER_UNIT = HEIGHT / 50.0  # at zoom 1
 # The panel --------------------------------------------------------------------------------------
 def panel_buttons(image):
     """Centres of the panel's full-width buttons, top to bottom: Pause, Single Step, Restart,
-    Quit. A button fills the panel's width in one bluish colour."""
+    Save Snapshot, Quit. A button fills the panel's width in one bluish colour."""
     left, right = WIDTH - PANEL_WIDTH + 12, WIDTH - 12
     rows = [y for y in range(HEIGHT)
             if image.px(left, y) == image.px(right, y) and image.px(left, y)[2] > 80
@@ -369,7 +369,7 @@ def check_panel_on_the_right():
         expect(background != (0, 0, 0), "no panel at the bottom right")
         edge_column = [image.px(VIEW_WIDTH + 2, y) for y in range(0, HEIGHT, 8)]
         expect(all(p != (0, 0, 0) for p in edge_column), "the panel does not span the height")
-        expect(len(panel_buttons(image)) == 4, "expected four buttons in the panel")
+        expect(len(panel_buttons(image)) == 5, "expected five buttons in the panel")
         expect(len(panel_checkboxes(image)) == 10, "expected ten Draw check boxes")
         # The world view is beside it: the title is drawn at its top left...
         title = image.rows_with(TEXT_PINK, 0, 300, 0, 20)
@@ -398,8 +398,8 @@ def check_quit_button_exits():
     app = App()
     try:
         buttons = panel_buttons(app.shot())
-        expect(len(buttons) == 4, "expected four buttons, found %d" % len(buttons))
-        app.click(*buttons[3])
+        expect(len(buttons) == 5, "expected five buttons, found %d" % len(buttons))
+        app.click(*buttons[4])
         status = app.wait_exit()
         expect(status == 0, "Quit ended with status %d" % status)
     finally:

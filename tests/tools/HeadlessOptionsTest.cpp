@@ -77,7 +77,8 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--keys", "a@"}, "bad frame number"},
         {{"--keys", "a@1,"}, "expected K@S"},
         {{"--frobnicate", "1"}, "unknown option"},
-        {{"stray"}, "unknown argument"},
+        {{"-x"}, "unknown argument"},
+        {{"scene.json", "--png"}, "missing value after --png"},
     };
     for (const BadLine& c : cases) {
         HeadlessOptions options;
@@ -85,6 +86,16 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_FALSE(Parse(c.args, &options, &error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(HeadlessOptions, WordsThatAreNotOptionsAreSceneFilesInTheirOrder) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"b.json", "--steps", "5", "dir/a.json", "--png", "x.png"}, &options, &error))
+        << error;
+    EXPECT_EQ(options.scenes, (std::vector<std::string>{"b.json", "dir/a.json"}));
+    EXPECT_EQ(options.steps, 5);
+    EXPECT_EQ(options.pngPath, "x.png");
 }
 
 std::string Capture(const std::string& command) {

@@ -66,9 +66,16 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
                           std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option.rfind("--", 0) != 0) {
+            if (option.empty() || option[0] == '-') {
+                *error = "unknown argument '" + option + "'";
+                return false;
+            }
+            options->scenes.push_back(option);
+            continue;
+        }
         if (i + 1 >= argc) {
-            *error = option.rfind("--", 0) == 0 ? "missing value after " + option
-                                                : "unknown argument '" + option + "'";
+            *error = "missing value after " + option;
             return false;
         }
         const std::string value = argv[++i];

@@ -2,7 +2,7 @@
 
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
-//                   [--csv FILE] [--png FILE]
+//                   [--csv FILE] [--png FILE] [SCENE.json ...]
 
 #include <string>
 #include <vector>
@@ -21,6 +21,8 @@ struct HeadlessOptions {
     std::vector<std::string> settings;
     std::string csvPath;  // empty: no CSV
     std::string pngPath;  // empty: no picture
+    // Scene files: rows after the demo's, and the run starts on the first.
+    std::vector<std::string> scenes;
 };
 
 // Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.

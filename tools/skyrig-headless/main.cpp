@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: %s\n", error.c_str());
         fprintf(stderr,
                 "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-                "[--set NAME=VALUE]... [--csv FILE] [--png FILE]\n");
+                "[--set NAME=VALUE]... [--csv FILE] [--png FILE] [SCENE.json ...]\n");
         return 2;
     }
     // Output paths are taken relative to where the driver was started, not to DIR.
@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
     };
     const std::string csvPath = fromStart(options.csvPath);
     const std::string pngPath = fromStart(options.pngPath);
+    std::vector<std::string> scenes;
+    for (const std::string& scene : options.scenes) scenes.push_back(fromStart(scene));
 
     if (chdir(options.dir.c_str()) != 0) {
         fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
     ShellState& shell = Shell();
     shell.modifiersSource = [] { return 0; };
+    shell.table = TableWithScenes(scenes);
+    if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
     ShellStart(&glutArgc, glutArgv);
     shell.settings.hz = options.hz;
     // After the demo chose its own start-up switches, so that these win.
