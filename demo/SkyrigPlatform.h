@@ -48,12 +48,16 @@ struct DemoSnapshot {
 };
 
 class Smoke;
+class Worldsnap;
 struct DemoPictures;
 
 class SkyrigPlatform : public Test {
 public:
     SkyrigPlatform();
     ~SkyrigPlatform() override;
+    // Writes the running world, with the scene's names and pictures, as
+    // skyrig-snapshot-N.json (the first free N) in the demo's folder.
+    bool SaveSnapshot(std::string* savedPath, std::string* error) override;
 
     static Test* Create();
 
@@ -123,6 +127,8 @@ private:
 
     bool m_sceneLoaded = false;
     std::vector<std::string> m_loadReport;
+    // The registry of the scene's read: names and image records for a snapshot.
+    std::unique_ptr<Worldsnap> m_registry;
     std::unique_ptr<DemoPictures> m_pictures;
     std::unique_ptr<Smoke> m_smoke;
     b2Body* m_platformBody = nullptr;

@@ -7,6 +7,7 @@
 #include "DemoPictures.h"
 #include "SkyrigPlatform.h"
 #include "Smoke.h"
+#include "Snapshot.h"
 #include "Targets.h"
 #include "TextLines.h"
 #include "Worldsnap.h"
@@ -66,10 +67,14 @@ SkyrigPlatform::SkyrigPlatform()
 SkyrigPlatform::~SkyrigPlatform() = default;
 
 bool SkyrigPlatform::LoadScene(std::string* error, std::vector<std::string>* warnings) {
-    Worldsnap loader(false);
+    m_registry = std::make_unique<Worldsnap>(false);
+    Worldsnap& loader = *m_registry;
     const std::string scenePath = PathInFolder(Folder(), k_sceneFile);
     b2World* loaded = loader.readFromFile(scenePath.c_str(), *error);
-    if (!loaded) return false;
+    if (!loaded) {
+        m_registry.reset();
+        return false;
+    }
     *warnings = loader.getReadWarnings();
 
     delete m_world;
@@ -87,4 +92,13 @@ bool SkyrigPlatform::LoadScene(std::string* error, std::vector<std::string>* war
 
     *m_pictures = LoadPictures(loader, Folder(), k_smokeFile);
     return true;
+}
+
+bool SkyrigPlatform::SaveSnapshot(std::string* savedPath, std::string* error) {
+    if (!m_registry) {
+        *error = "the demo's scene could not be read: there is no world of its own to save";
+        return false;
+    }
+    return SaveWorldSnapshot(*m_registry, m_world, Folder().empty() ? "." : Folder(), "skyrig",
+                             savedPath, error);
 }
