@@ -172,4 +172,29 @@ TEST_F(WorldsnapRun, NoFuzzSeedMakesReadingOrSteppingFault) {
     EXPECT_GT(stepped, 0);
 }
 
+// Every sample scene runs for ten seconds and comes back as a scene that reads cleanly, with all
+// its bodies, joints and pictures.
+TEST_F(WorldsnapRun, EverySampleSceneRunsAndWritesAWholeScene) {
+    const char* source = std::getenv("SKYRIG_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    int scenes = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "assets" / "scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        ++scenes;
+        const fs::path out = dir / "settled.json";
+        const RunResult r =
+            run("run '" + entry.path().string() + "' --steps 600 -o " + out.string());
+        ASSERT_TRUE(r.exited(0)) << entry.path() << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << entry.path();
+        const RunResult before = run("check '" + entry.path().string() + "'");
+        const RunResult after = run("check " + out.string());
+        ASSERT_TRUE(before.exited(0) && after.exited(0)) << after.err;
+        // "bodies B fixtures F joints J images I": nothing lost on the way.
+        EXPECT_EQ(after.out, before.out) << entry.path();
+        EXPECT_EQ(after.err, "") << entry.path();
+        fs::remove(out);
+    }
+    EXPECT_GE(scenes, 3);
+}
+
 }  // namespace
