@@ -6,7 +6,7 @@ TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test check-long bench fuzz format clean
+.PHONY: all setup build run scenes test check-long bench fuzz format clean
 
 all: build
 
@@ -19,6 +19,10 @@ build: setup
 
 run: build
 	scripts/run.sh $(RELEASE_DIR)
+
+# The demo and every sample scene of assets/scenes, a row each; starts on the first scene.
+scenes: build
+	scripts/run.sh $(RELEASE_DIR) --scenes
 
 # The Release headless driver is built too: some checks must hold in the build users run.
 test: setup
