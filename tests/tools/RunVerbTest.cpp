@@ -9,24 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "ToolRun.h"
 #include "Worldsnap.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;  // as from waitpid
-    std::string out, err;
-    bool exited(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using RunResult = ToolResult;
 
 Json::Value parse(const std::string& text) {
     Json::Value v;
@@ -47,10 +37,7 @@ const char* kFallingBall = R"({"gravity": {"x": 0, "y": -10}, "body": [
 class WorldsnapRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("SKYRIG_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "SKYRIG_BIN_DIR is not set";
-        tool = fs::path(bin) / "worldsnap";
-        ASSERT_TRUE(fs::exists(tool)) << tool;
+        tool = BuildProgram("worldsnap");
         dir = fs::path(::testing::TempDir()) / ("worldsnap_run_" + std::to_string(getpid()));
         fs::create_directories(dir);
         ball = dir / "ball.json";
@@ -58,16 +45,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    RunResult run(const std::string& args) {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd =
-            tool.string() + " " + args + " >" + out.string() + " 2>" + err.string();
-        RunResult r;
-        r.status = std::system(cmd.c_str());
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
+    RunResult run(const std::string& args) { return RunTool(tool, args, dir); }
 
     fs::path tool, dir, ball;
 };
@@ -78,7 +56,7 @@ TEST_F(WorldsnapRun, StepsTheWorldAndWritesItWithItsImages) {
     ASSERT_TRUE(r.exited(0)) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    const Json::Value scene = parse(slurp(out));
+    const Json::Value scene = parse(SlurpFile(out));
     const Json::Value& body = scene["body"][0];
     EXPECT_EQ(body["name"].asString(), "ball");
     // One second of free fall from y = 10: about 5 m lower, moving down at about 10 m/s.
@@ -90,14 +68,14 @@ TEST_F(WorldsnapRun, StepsTheWorldAndWritesItWithItsImages) {
     // Half the rate: the same number of steps covers two seconds.
     const fs::path slow = dir / "slow.json";
     ASSERT_TRUE(run("run " + ball.string() + " --hz 30 --steps 60 -o " + slow.string()).exited(0));
-    EXPECT_NEAR(floatOf(parse(slurp(slow))["body"][0]["position"]["y"]), -10.0f, 0.5f);
+    EXPECT_NEAR(floatOf(parse(SlurpFile(slow))["body"][0]["position"]["y"]), -10.0f, 0.5f);
 }
 
 TEST_F(WorldsnapRun, DecimalModeAndZeroStepsWriteTheSceneAsRead) {
     const fs::path out = dir / "out.json";
     ASSERT_TRUE(
         run("run --decimal " + ball.string() + " -o " + out.string() + " --steps 0").exited(0));
-    const Json::Value scene = parse(slurp(out));
+    const Json::Value scene = parse(SlurpFile(out));
     EXPECT_TRUE(scene["body"][0]["position"]["y"].isNumeric());
     EXPECT_EQ(scene["body"][0]["position"]["y"].asFloat(), 10.0f);
 }

@@ -9,30 +9,18 @@
 #include <sstream>
 
 #include "SceneTestSupport.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using RunResult = ToolResult;
 
 class WorldsnapTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* bin = std::getenv("SKYRIG_BIN_DIR");
-        ASSERT_NE(bin, nullptr) << "SKYRIG_BIN_DIR is not set";
-        tool = fs::path(bin) / "worldsnap";
-        ASSERT_TRUE(fs::exists(tool)) << tool;
+        tool = BuildProgram("worldsnap");
         dir = fs::path(::testing::TempDir()) / ("worldsnap_tool_" + std::to_string(getpid()));
         fs::create_directories(dir);
     }
@@ -46,16 +34,7 @@ protected:
 
     // Runs the tool with stdout into a file in dir, or into stdoutTarget when given.
     RunResult run(const std::string& args, const std::string& stdoutTarget = "") {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = tool.string() + " " + args + " >" +
-                                (stdoutTarget.empty() ? out.string() : stdoutTarget) + " 2>" +
-                                err.string();
-        const int status = std::system(cmd.c_str());
-        RunResult r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
+        return RunTool(tool, args, dir, stdoutTarget);
     }
 
     fs::path tool, dir;
