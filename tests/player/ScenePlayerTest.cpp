@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "GlTestWindow.h"
 #include "ScenePlayer.h"
 #include "Snapshot.h"
+#include "TempDir.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
@@ -70,21 +72,6 @@ void WriteSolidBitmap(const std::string& path, uint8_t r, uint8_t g, uint8_t b) 
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/skyrig-player-XXXXXX";
-        m_path = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() {
-        if (!m_path.empty()) std::system(("rm -rf '" + m_path + "'").c_str());
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // A static ground box, a box at (x, 4) with a green 2 x 2 picture, and a ball at (5, 4)
 // without one (low in the view, below the overlay's text); written with the scene writer.
@@ -141,7 +128,7 @@ protected:
         WriteSolidBitmap(dir.path() + "/green.bmp", 0, 255, 0);
         scene = dir.path() + "/scene.json";
     }
-    TempDir dir;
+    TempDir dir{"skyrig-player"};
     std::string scene;
 };
 
@@ -307,7 +294,7 @@ TEST_F(Player, ASnapshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     ScenePlayer player(scene);
     ASSERT_TRUE(player.SceneLoaded());
     // The scene's folder went away.
-    std::system(("rm -rf '" + dir.path() + "'").c_str());
+    std::filesystem::remove_all(dir.path());
     std::string saved, error;
     EXPECT_FALSE(player.SaveSnapshot(&saved, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
