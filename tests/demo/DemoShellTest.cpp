@@ -330,12 +330,13 @@ TEST_F(DemoShellTest, OverlayLinesReadOverTheTruss) {
     text.drawProfile = 1;
     const Frame lines = FreshRun(text, 30);
 
-    // The truss's left column and its top beam are light grey where the lines 6 to 11 run.
+    // The truss's left column and its top beam are light grey where the lines 6 to 11 run; the
+    // lines reach past x = 340, so the backing must cover them to their ends.
     int trussPixels = 0, textPixels = 0, brightUnderText = 0;
     for (int line = 5; line < 11; ++line) {
         const int baseline = 30 + 15 * line;
         for (int y = baseline - 11; y <= baseline + 2; ++y)
-            for (int x = 70; x < 110; ++x) {
+            for (int x = 70; x < 340; ++x) {
                 const Rgb p = At(plain, x, y);
                 if (std::min({p.r, p.g, p.b}) > 110) ++trussPixels;
                 const Rgb q = At(lines, x, y);
