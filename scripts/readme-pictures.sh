@@ -18,4 +18,6 @@ for s in drawShapes drawJoints drawAABBs drawContactPoints drawContactNormals \
 done
 "${run[@]}" "$headless" --dir assets --steps 300 --keys a@0,space@280 "${switches[@]}" \
     --png docs/skyrig-draw.png
-echo "wrote docs/skyrig.png and docs/skyrig-draw.png"
+# The help box over the demo, cycling.
+"${run[@]}" "$headless" --dir assets --steps 120 --keys a@0,F1@0 --png docs/skyrig-help.png
+echo "wrote docs/skyrig.png, docs/skyrig-draw.png and docs/skyrig-help.png"
