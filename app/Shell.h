@@ -13,9 +13,11 @@
 #include "Settings.h"
 
 class Test;
+struct Control;
 
 // ---- The table of tests ----
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,9 @@ struct ShellState {
     // snapshot or a screenshot went, or why it failed), and the frames it has left.
     std::string notice;
     int noticeFrames = 0;
+
+    // The help overlay (F1) is shown over the world.
+    bool helpShown = false;
 };
 
 // Frames a notice stays on screen: three seconds at the 16 ms frame.
@@ -108,6 +113,20 @@ void ShellNotice(const std::string& text);
 // Writes the running test's world beside the file it came from and says where, or why not, in a
 // notice. Ctrl+S and the panel's "Save Snapshot" button call it.
 void SaveSnapshot(int);
+
+// Saves the frame just drawn, the whole window, as skyrig-YYYYMMDD-HHMMSS.png (local time) in
+// the current folder, with "-2", "-3", ... before ".png" when the name is taken (never over a
+// file); the notice says where, or why not. F12 calls it.
+void SaveScreenshot(int);
+
+// The whole window as the frame just drawn left it (the back buffer, read after the swap), three
+// bytes a pixel, top row first, Shell().width x Shell().height pixels.
+std::vector<uint8_t> ReadWindowPixels();
+
+// The shell's own keys and mouse actions, in the order the help overlay and the README list them.
+// Control is defined in Test.h.
+const std::vector<Control>& ShellKeyControls();
+const std::vector<Control>& ShellMouseControls();
 
 // The one shell state of the process.
 ShellState& Shell();

@@ -70,6 +70,10 @@ public:
     // restart. Starts as None; the "a" key cycles it.
     static TargetMode Mode();
     static void SetMode(TargetMode mode);
+    // Whether the shell's view follows the platform. Like the mode it outlives a demo, so it
+    // survives a restart; starts off; the "f" key toggles it, a pan or HOME turns it off.
+    static bool FollowsPlatform();
+    static void SetFollowsPlatform(bool on);
 
     void BeginContact(b2Contact* contact) override { B2_NOT_USED(contact); }
     void EndContact(b2Contact* contact) override { B2_NOT_USED(contact); }
@@ -80,6 +84,11 @@ public:
     void ChooseStartSettings(Settings* settings) override;
     // The dynamic target's circle moves with the world.
     void ShiftOrigin(const b2Vec2& newOrigin) override;
+    // "a" and "f" for the help overlay; the platform is the point the view follows.
+    std::vector<Control> Controls() const override;
+    bool TrackedPoint(b2Vec2* point) const override;
+    bool Following() const override { return FollowsPlatform(); }
+    void StopFollowing() override { SetFollowsPlatform(false); }
 
     DemoSnapshot Snapshot() const;
     // The powers of the last running step, as the controller stored them.

@@ -144,13 +144,15 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...) {
     vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
 
-    const int w = glutGet(GLUT_WINDOW_WIDTH);
-    const int h = glutGet(GLUT_WINDOW_HEIGHT);
+    // Pixels of the current viewport (the drawing area beside the panel), not of the window:
+    // the backing is scaled with the projection, the glyphs are not.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    gluOrtho2D(0, w, h, 0);
+    gluOrtho2D(0, viewport[2], viewport[3], 0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();

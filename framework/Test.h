@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <string>
+#include <vector>
 
 #include "Render.h"
 #include "Settings.h"
@@ -41,6 +42,12 @@ public:
 
 constexpr int32 k_maxContactPoints = 2048;
 
+// One line of the help overlay (F1): the keys or mouse action, and what it does.
+struct Control {
+    const char* keys;
+    const char* action;
+};
+
 // Base class of every test the shell runs: owns the world and offers stepping with the
 // statistics overlay, dragging bodies with the mouse and launching bombs.
 class Test : public b2ContactListener {
@@ -76,6 +83,19 @@ public:
     // Writes the running world beside the file it came from. False, with the reason, for a test
     // that has nothing to save or when the write fails.
     virtual bool SaveSnapshot(std::string* savedPath, std::string* error);
+
+    // The keys this test handles itself, listed by the help overlay under the shell's own.
+    virtual std::vector<Control> Controls() const { return {}; }
+    // A point the user should not lose from view (the demo's platform): the shell points an arrow
+    // at it while it is outside the view. False when the test has none.
+    virtual bool TrackedPoint(b2Vec2* point) const {
+        B2_NOT_USED(point);
+        return false;
+    }
+    // Whether the shell should keep TrackedPoint in view by easing the view's centre toward it.
+    virtual bool Following() const { return false; }
+    // The user moved the view away (a pan or HOME): following ends.
+    virtual void StopFollowing() {}
 
     void DrawTitle(int x, int y, const char* text);
     // Moves the world origin: every body moves by -newOrigin. A test that keeps world points of

@@ -18,6 +18,8 @@ for s in drawShapes drawJoints drawAABBs drawContactPoints drawContactNormals \
 done
 "${run[@]}" "$headless" --dir assets --steps 300 --keys a@0,space@280 "${switches[@]}" \
     --png docs/skyrig-draw.png
+# The help box over the demo, cycling.
+"${run[@]}" "$headless" --dir assets --steps 120 --keys a@0,F1@0 --png docs/skyrig-help.png
 # The sample scenes after three seconds, their world area at half size.
 mkdir -p docs/scenes
 for scene in assets/scenes/*.json; do
@@ -25,4 +27,4 @@ for scene in assets/scenes/*.json; do
     "${run[@]}" "$headless" --steps 180 --png "docs/scenes/$name.png" "$scene"
     convert "docs/scenes/$name.png" -crop 804x768+0+0 +repage -resize 50% "docs/scenes/$name.png"
 done
-echo "wrote docs/skyrig.png, docs/skyrig-draw.png and docs/scenes/*.png"
+echo "wrote docs/skyrig.png, docs/skyrig-draw.png, docs/skyrig-help.png and docs/scenes/*.png"

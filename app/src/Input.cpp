@@ -42,6 +42,12 @@ bool ArrowDirection(int key, int* dx, int* dy) {
     }
 }
 
+// The user moved the view: the running test stops having it follow anything.
+void StopFollowing() {
+    Test* test = Shell().test;
+    if (test) test->StopFollowing();
+}
+
 int ButtonBit(int button) {
     return button >= 0 && button < 8 ? 1 << button : 0;
 }
@@ -108,10 +114,20 @@ void KeyboardSpecial(int key, int x, int y) {
     }
 
     ShellState& s = Shell();
-    if (key == GLUT_KEY_HOME) {
-        s.view = View();
-        Resize(s.width, s.height);
-        return;
+    switch (key) {
+        case GLUT_KEY_F1:
+            s.helpShown = !s.helpShown;
+            return;
+        case GLUT_KEY_F12:
+            SaveScreenshot(0);
+            return;
+        case GLUT_KEY_HOME:
+            StopFollowing();
+            s.view = View();
+            Resize(s.width, s.height);
+            return;
+        default:
+            break;
     }
     int dx = 0, dy = 0;
     if (!ArrowDirection(key, &dx, &dy)) return;
@@ -120,6 +136,7 @@ void KeyboardSpecial(int key, int x, int y) {
     if (ShellModifiers() == GLUT_ACTIVE_CTRL) {
         if (s.test) s.test->ShiftOrigin(b2Vec2(-k_originStep * dx, -k_originStep * dy));
     } else {
+        StopFollowing();
         s.view.centre += b2Vec2(k_panStep * dx, k_panStep * dy);
         Resize(s.width, s.height);
     }
@@ -168,6 +185,8 @@ void Mouse(int button, int state, int x, int y) {
         }
     } else if (button == GLUT_RIGHT_BUTTON) {
         if (state == GLUT_DOWN) {
+            // A right press starts a pan: the view stops following, so the grabbed point stays.
+            StopFollowing();
             s.lastp = ScreenToWorld(x, y);
             s.rMouseDown = true;
         } else if (state == GLUT_UP) {
@@ -210,7 +229,8 @@ void MouseWheel(int wheel, int direction, int x, int y) {
         ImGui_ImplGLUT_MotionFunc(x, y);
     }
 
-    // Zoom around the point under the cursor: it stays where it is on the screen.
+    // Zoom around the point under the cursor: it stays where it is on the screen. Following goes
+    // on: zooming is no pan, and the view then eases back to the followed point at the new zoom.
     const float oldZoom = s.view.zoom;
     const float wanted = direction > 0 ? oldZoom / k_wheelZoomFactor : oldZoom * k_wheelZoomFactor;
     const float newZoom = b2Clamp(wanted, k_minZoom, k_maxZoom);

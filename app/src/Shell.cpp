@@ -25,8 +25,9 @@ namespace {
 
 constexpr int k_framePeriodMs = 16;
 
-// Lower and upper corners of the visible world rectangle.
-void ViewBounds(b2Vec2* lower, b2Vec2* upper) {
+}  // namespace
+
+void ShellViewBounds(b2Vec2* lower, b2Vec2* upper) {
     const ShellState& s = Shell();
     const float ratio = float(s.tw) / float(s.th);
     b2Vec2 extents(ratio * 25.0f, 25.0f);
@@ -34,8 +35,6 @@ void ViewBounds(b2Vec2* lower, b2Vec2* upper) {
     *lower = s.view.centre - extents;
     *upper = s.view.centre + extents;
 }
-
-}  // namespace
 
 b2Version PhysicsLibraryVersion() {
     // The library's own record, b2_version, still reads 2.4.0 in release 2.4.1; the installed
@@ -121,6 +120,7 @@ void SimulationLoop() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
+    FollowTrackedPoint();
     const View oldView = s.view;
     s.test->m_textLine = 30;
     s.test->Step(&s.settings);
@@ -131,7 +131,9 @@ void SimulationLoop() {
           view.zoom == oldView.zoom))
         Resize(s.width, s.height);
 
+    DrawViewGuides();
     s.test->DrawTitle(5, 15, s.entry->name);
+    if (s.helpShown) DrawHelpOverlay();
     if (s.noticeFrames > 0) {
         --s.noticeFrames;
         s.test->m_debugDraw.DrawString(5, s.th - 8, "%s", s.notice.c_str());
@@ -165,7 +167,7 @@ void Resize(int w, int h) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     b2Vec2 lower, upper;
-    ViewBounds(&lower, &upper);
+    ShellViewBounds(&lower, &upper);
     gluOrtho2D(lower.x, upper.x, lower.y, upper.y);
 }
 
@@ -175,7 +177,7 @@ b2Vec2 ScreenToWorld(int x, int y) {
     const float v = (s.th - y) / float(s.th);
 
     b2Vec2 lower, upper;
-    ViewBounds(&lower, &upper);
+    ShellViewBounds(&lower, &upper);
 
     b2Vec2 p;
     p.x = (1.0f - u) * lower.x + u * upper.x;

@@ -16,3 +16,23 @@ bool PanelOver(int x, int y);
 // A press and its release that arrive between two frames would cancel out before the panel sees
 // the press; the release is then held back until the panel has had a frame.
 void PanelDeferReleaseIfUnseen(int button, int x, int y);
+
+// Lower and upper corners of the world rectangle the drawing area shows.
+void ShellViewBounds(b2Vec2* lower, b2Vec2* upper);
+
+// While it lives, drawing is in pixels of the drawing area: origin top left, y down.
+class AreaPixelProjection {
+public:
+    AreaPixelProjection();
+    ~AreaPixelProjection();
+    AreaPixelProjection(const AreaPixelProjection&) = delete;
+    AreaPixelProjection& operator=(const AreaPixelProjection&) = delete;
+};
+
+// Moves the view's centre a step toward the running test's tracked point while it follows it.
+void FollowTrackedPoint();
+// Guides back to what left the view: an arrow at the edge of the drawing area pointing to the
+// tracked point when that is out of view, and a hint when no body is in view at all.
+void DrawViewGuides();
+// The help box (F1) over the world: the shell's keys and mouse actions and the running test's own.
+void DrawHelpOverlay();

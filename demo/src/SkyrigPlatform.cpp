@@ -18,7 +18,30 @@ TargetMode& ModeSetting() {
     return mode;
 }
 
+bool& FollowSetting() {
+    static bool on = false;
+    return on;
+}
+
 }  // namespace
+
+bool SkyrigPlatform::FollowsPlatform() {
+    return FollowSetting();
+}
+
+void SkyrigPlatform::SetFollowsPlatform(bool on) {
+    FollowSetting() = on;
+}
+
+std::vector<Control> SkyrigPlatform::Controls() const {
+    return {{"a", "cycle the target mode"}, {"f", "follow the platform with the view (on / off)"}};
+}
+
+bool SkyrigPlatform::TrackedPoint(b2Vec2* point) const {
+    if (!m_platformBody) return false;
+    *point = m_platformBody->GetPosition();
+    return true;
+}
 
 TargetMode SkyrigPlatform::Mode() {
     return ModeSetting();
@@ -59,6 +82,7 @@ b2Body* SkyrigPlatform::CurrentStaticTarget() const {
 
 void SkyrigPlatform::Keyboard(unsigned char key) {
     if (key == 'a') SetMode(NextTargetMode(Mode()));
+    if (key == 'f') SetFollowsPlatform(!FollowsPlatform());
 }
 
 void SkyrigPlatform::ChooseStartSettings(Settings* settings) {
@@ -121,7 +145,8 @@ void SkyrigPlatform::EmitSmoke() {
 }
 
 void SkyrigPlatform::DrawModeLine() {
-    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s", TargetModeText(Mode()));
+    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s%s (F1: help)",
+                           TargetModeText(Mode()), FollowsPlatform() ? ", following" : "");
     m_textLine += k_textLineAdvance;
 }
 

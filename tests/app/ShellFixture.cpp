@@ -30,6 +30,33 @@ ProbeTest::~ProbeTest() {
     ++Log().destroyed;
 }
 
+bool ProbeTest::TrackedPoint(b2Vec2* point) const {
+    if (!tracks) return false;
+    *point = box->GetPosition();
+    return true;
+}
+
+ProbeTest& Probe() {
+    return *dynamic_cast<ProbeTest*>(Shell().test);
+}
+
+Rgb PixelAt(const std::vector<uint8_t>& frame, int x, int y) {
+    const uint8_t* p = &frame[(size_t(y) * Shell().width + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+int TextBands(const std::vector<uint8_t>& frame, Rgb colour, int x0, int x1, int y0, int y1) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = y0; y < y1; ++y) {
+        bool found = false;
+        for (int x = x0; x < x1 && !found; ++x) found = PixelAt(frame, x, y) == colour;
+        if (found && !inBand) ++bands;
+        inBand = found;
+    }
+    return bands;
+}
+
 namespace {
 
 Test* CreateFirst() {

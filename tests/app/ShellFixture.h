@@ -33,8 +33,18 @@ public:
     ~ProbeTest() override;
     void Keyboard(unsigned char key) override { Log().keys.push_back(key); }
     void KeyboardUp(unsigned char key) override { Log().keysUp.push_back(key); }
+    // The box's centre is the tracked point while `tracks` is set; `following` asks the shell to
+    // follow it, until the shell says stop.
+    bool TrackedPoint(b2Vec2* point) const override;
+    bool Following() const override { return following; }
+    void StopFollowing() override { following = false; }
     b2Body* box;
+    bool tracks = false;
+    bool following = false;
 };
+
+// The running probe.
+ProbeTest& Probe();
 
 // Modifier keys the shell and the panel see.
 extern int g_modifiers;
@@ -47,5 +57,16 @@ void ClickAt(int x, int y);
 void WorldToScreen(b2Vec2 p, int* x, int* y);
 // Centre of a panel control.
 void PanelCentre(const char* label, int* x, int* y);
+// The window's pixels of the frame just drawn, and one of them.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+Rgb PixelAt(const std::vector<uint8_t>& frame, int x, int y);
+// Overlay text colour.
+constexpr Rgb k_textPink{230, 153, 153};
+// Bands of consecutive rows in [y0, y1) that hold a pixel of `colour` between x0 and x1.
+int TextBands(const std::vector<uint8_t>& frame, Rgb colour, int x0, int x1, int y0, int y1);
+
 // Puts the view and settings back to their start values.
 void ResetView();

@@ -3,175 +3,11 @@
 // that give the same picture as a fresh start, load failures on screen and the switches the demo
 // starts with.
 
-#include <GL/freeglut.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <string>
-#include <vector>
 
-#include "Shell.h"
-#include "SkyrigPlatform.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-namespace {
-
-constexpr int k_width = 1024;
-constexpr int k_height = 768;
-constexpr int k_viewWidth = k_width - k_panelWidth;
-
-struct Rgb {
-    int r, g, b;
-};
-
-const Rgb k_textPink{230, 153, 153};
-
-int g_modifiers = 0;
-
-const TestEntry k_table[] = {
-    {"Skyrig platform", SkyrigPlatform::Create},
-    {"Skyrig platform, second row", SkyrigPlatform::Create},
-    {nullptr, nullptr},
-};
-
-std::string AssetsDir() {
-    return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
-}
-
-// Switches as the shell held them right after start-up.
-Settings g_startSettings;
-
-class DemoShell : public ::testing::Environment {
-public:
-    void SetUp() override {
-        SkyrigPlatform::SetFolder(AssetsDir());
-        Shell().table = k_table;
-        Shell().modifiersSource = [] { return g_modifiers; };
-        int argc = 1;
-        static char name[] = "demo-shell-test";
-        static char* argv[] = {name, nullptr};
-        ShellStart(&argc, argv);
-        g_startSettings = Shell().settings;
-        // Frames are run by the tests only.
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
-    }
-    void TearDown() override {
-        ShellShutdown();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_leak_check();
-#endif
-    }
-};
-
-::testing::Environment* const g_demoShell = ::testing::AddGlobalTestEnvironment(new DemoShell);
-
-using Frame = std::vector<unsigned char>;  // RGB, rows from the top
-
-void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-        glutMainLoopEvent();
-        SimulationLoop();
-    }
-}
-
-Frame ReadFrame() {
-    Frame raw(size_t(k_width) * k_height * 3);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, k_width, k_height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
-    Frame topDown(raw.size());
-    const size_t row = size_t(k_width) * 3;
-    for (int y = 0; y < k_height; ++y)
-        std::copy(raw.begin() + (k_height - 1 - y) * row, raw.begin() + (k_height - y) * row,
-                  topDown.begin() + y * row);
-    return topDown;
-}
-
-Rgb At(const Frame& f, int x, int y) {
-    const unsigned char* p = &f[(size_t(y) * k_width + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-// Pixels of the world area that differ between two frames, and how many of those show `colour`
-// in `after`.
-struct Difference {
-    int changed = 0;
-    int inColour = 0;
-};
-
-Difference Compare(const Frame& before, const Frame& after, const std::vector<Rgb>& colours) {
-    Difference d;
-    for (int y = 0; y < k_height; ++y)
-        for (int x = 0; x < k_viewWidth; ++x) {
-            const Rgb a = At(after, x, y);
-            if (Near(At(before, x, y), a, 0)) continue;
-            ++d.changed;
-            for (const Rgb& c : colours)
-                if (Near(a, c, 3)) {
-                    ++d.inColour;
-                    break;
-                }
-        }
-    return d;
-}
-
-// Window pixel of a world point at the start-up view (centre (0, 20), zoom 1).
-void WorldToPixel(const b2Vec2& p, int* x, int* y) {
-    const float halfHeight = 25.0f;
-    const float halfWidth = halfHeight * float(k_viewWidth) / float(k_height);
-    *x = int((p.x + halfWidth) / (2.0f * halfWidth) * k_viewWidth);
-    *y = int((1.0f - (p.y - 20.0f + halfHeight) / (2.0f * halfHeight)) * k_height);
-}
-
-class DemoShellTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SkyrigPlatform::SetFolder(AssetsDir());
-        g_modifiers = 0;
-        SkyrigPlatform::SetMode(TargetMode::None);
-        Shell().view = View();
-        Shell().settings = Settings();
-        Shell().settings.drawShapes = 0;
-        Shell().settings.drawJoints = 0;
-        Resize(k_width, k_height);
-    }
-    void TearDown() override {
-        SkyrigPlatform::SetFolder(AssetsDir());
-        Shell().settings = Settings();
-    }
-
-    // A fresh demo with the smoke's random numbers started alike, run for `frames` frames.
-    static Frame FreshRun(const Settings& settings, int frames, bool bombTheCrates = false) {
-        Shell().settings = settings;
-        Restart(0);
-        srand(1);
-        if (bombTheCrates) {
-            RunFrames(frames - k_bombFrames);
-            Demo()->LaunchBomb(b2Vec2(-17.0f, 6.0f), b2Vec2(25.0f, -60.0f));
-            RunFrames(k_bombFrames);
-        } else {
-            RunFrames(frames);
-        }
-        return ReadFrame();
-    }
-    static constexpr int k_bombFrames = 4;
-
-    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(Shell().test); }
-};
-
-}  // namespace
+#include "DemoShellFixture.h"
 
 TEST_F(DemoShellTest, ChosenDemoSwitchesShapesAndJointsOffAndARestartKeepsTheUsersChoice) {
     EXPECT_EQ(g_startSettings.drawShapes, 0);
@@ -330,12 +166,13 @@ TEST_F(DemoShellTest, OverlayLinesReadOverTheTruss) {
     text.drawProfile = 1;
     const Frame lines = FreshRun(text, 30);
 
-    // The truss's left column and its top beam are light grey where the lines 6 to 11 run.
+    // The truss's left column and its top beam are light grey where the lines 6 to 11 run; the
+    // lines reach past x = 340, so the backing must cover them to their ends.
     int trussPixels = 0, textPixels = 0, brightUnderText = 0;
     for (int line = 5; line < 11; ++line) {
         const int baseline = 30 + 15 * line;
         for (int y = baseline - 11; y <= baseline + 2; ++y)
-            for (int x = 70; x < 110; ++x) {
+            for (int x = 70; x < 340; ++x) {
                 const Rgb p = At(plain, x, y);
                 if (std::min({p.r, p.g, p.b}) > 110) ++trussPixels;
                 const Rgb q = At(lines, x, y);

@@ -103,4 +103,50 @@ TEST(Flight, DynamicModeFollowsTheMovingTarget) {
     printf("dynamic mode, frames 1000..4000: mean distance %.3f, max %.3f\n", mean, worst);
 }
 
+// Where the platform is in the drawing area beside the panel (804 x 768 pixels), through the
+// frame's view, as a fraction of the area's width and height from its middle.
+b2Vec2 OffMiddle(const FrameRow& row) {
+    const float width = 1024 - 220, height = 768;
+    const float pixelsPerUnit = height / (50.0f * row.zoom);
+    return b2Vec2(std::fabs(row.x - row.viewX) * pixelsPerUnit / width,
+                  std::fabs(row.y - row.viewY) * pixelsPerUnit / height);
+}
+
+bool InMiddleThird(const b2Vec2& off) {
+    return off.x < 1.0f / 6 && off.y < 1.0f / 6;
+}
+
+TEST(Flight, FollowingKeepsThePlatformInTheMiddleThirdOfTheView) {
+    // Zoomed in so far that the flight between the targets leaves the middle third of a still
+    // view (the view 14 units tall), and panned five units away before following starts.
+    const int steps = 1000;
+    std::string keys = "a@0";
+    for (int i = 0; i < 12; ++i) keys += ",x@0";
+    for (int i = 0; i < 10; ++i) keys += ",LEFT@0";
+    const HeadlessResult still = RunHeadless(steps, keys);
+    const HeadlessResult run = RunHeadless(steps, keys + ",f@1");
+    ExpectCompleteRun(run, steps);
+    ExpectSaneFlight(run);
+    ExpectCompleteRun(still, steps);
+    ASSERT_FALSE(InMiddleThird(OffMiddle(run.rows[0])));
+
+    // From a second after "f" on, every frame.
+    const int settled = 61;
+    float worst = 0;
+    int stillOutside = 0;
+    for (int i = settled; i < steps; ++i) {
+        const b2Vec2 off = OffMiddle(run.rows[i]);
+        EXPECT_TRUE(InMiddleThird(off)) << "frame " << i << ": " << off.x << ", " << off.y;
+        EXPECT_NEAR(run.rows[i].zoom, 0.2824f, 1e-4f);
+        worst = std::fmax(worst, std::fmax(off.x, off.y));
+        if (!InMiddleThird(OffMiddle(still.rows[i]))) ++stillOutside;
+    }
+    // Without following, the same flight is out of the middle third most of the time.
+    EXPECT_GT(stillOutside, (steps - settled) / 2);
+    printf(
+        "following, frames %d..%d of cycling at zoom 0.28: platform at most %.3f of the view "
+        "from its middle (a sixth is %.3f); a still view loses it in %d of those frames\n",
+        settled, steps - 1, worst, 1.0 / 6, stillOutside);
+}
+
 }  // namespace

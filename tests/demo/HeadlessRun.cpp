@@ -27,10 +27,11 @@ long ResidentKiB(pid_t pid) {
 }
 
 bool ParseRow(const std::string& line, FrameRow* row) {
-    return sscanf(line.c_str(), "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d,%f,%f,%f,%f", &row->step,
-                  &row->x, &row->y, &row->angle, &row->vx, &row->vy, &row->omega, &row->powerA,
-                  &row->powerB, &row->rotary, &row->targetType, &row->targetIndex, &row->targetX,
-                  &row->targetY, &row->dynX, &row->dynY) == 16;
+    return sscanf(line.c_str(), "%d,%f,%f,%f,%f,%f,%f,%f,%f,%f,%d,%d,%f,%f,%f,%f,%f,%f,%f",
+                  &row->step, &row->x, &row->y, &row->angle, &row->vx, &row->vy, &row->omega,
+                  &row->powerA, &row->powerB, &row->rotary, &row->targetType, &row->targetIndex,
+                  &row->targetX, &row->targetY, &row->dynX, &row->dynY, &row->viewX, &row->viewY,
+                  &row->zoom) == 19;
 }
 
 }  // namespace

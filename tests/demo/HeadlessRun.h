@@ -12,6 +12,7 @@ struct FrameRow {
     float powerA, powerB, rotary;
     int targetType, targetIndex;
     float targetX, targetY, dynX, dynY;
+    float viewX, viewY, zoom;  // the shell's view after the frame
 };
 
 struct HeadlessResult {

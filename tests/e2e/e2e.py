@@ -602,6 +602,46 @@ def check_space_launches_a_random_bomb():
         app.kill()
 
 
+def check_f12_saves_the_window():
+    """F12 saves the frame just drawn as skyrig-YYYYMMDD-HHMMSS.png in the current folder. Paused,
+    the world area does not change from frame to frame, so the picture must equal a screenshot of
+    the window taken just before, pixel for pixel (the panel may highlight what the cursor is
+    over, so it is left out)."""
+    with tempfile.TemporaryDirectory() as folder:
+        app = App(cwd=folder)
+        try:
+            app.key("p")
+            time.sleep(SETTLE)
+            shown = app.shot()
+            app.key("F12")
+            names = [n for n in os.listdir(folder) if n.startswith("skyrig-")]
+            expect(len(names) == 1, "F12 wrote %s" % names)
+            name = names[0]
+            expect(len(name) == len("skyrig-YYYYMMDD-HHMMSS.png") and name.endswith(".png") and
+                   name[7:15].isdigit() and name[15] == "-" and name[16:22].isdigit(),
+                   "the picture is named %s" % name)
+            path = os.path.join(folder, name)
+            size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
+                                  capture_output=True, text=True).stdout
+            expect(size == "%d %d" % (WIDTH, HEIGHT), "the picture is %s" % size)
+            data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
+                                  capture_output=True).stdout
+            saved = Image(data, WIDTH, HEIGHT)
+            differing = [y for y in range(HEIGHT)
+                         if saved.row(y, 0, VIEW_WIDTH) != shown.row(y, 0, VIEW_WIDTH)]
+            expect(not differing, "the picture differs from the window in %d rows of the world, "
+                   "from row %s" % (len(differing), differing[:1]))
+            # The notice at the bottom of the world says where it went; a second press adds a
+            # second picture and leaves the first alone.
+            expect(app.shot().rows_with(TEXT_PINK, 0, VIEW_WIDTH, HEIGHT - 22, HEIGHT),
+                   "no notice at the bottom of the world")
+            app.key("F12")
+            expect(len(os.listdir(folder)) == 2, "a second F12 did not add a picture")
+            app.finish()
+        finally:
+            app.kill()
+
+
 CHECKS = {name[len("check_"):]: f for name, f in globals().items() if name.startswith("check_")}
 
 

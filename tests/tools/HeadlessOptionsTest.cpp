@@ -1,5 +1,6 @@
 // The headless driver's command line, and its PNG writer checked with an independent reader.
 
+#include <GL/freeglut_std.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -56,6 +57,25 @@ TEST(HeadlessOptions, TheAtSignItselfCanBeAKey) {
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].key, '@');
     EXPECT_EQ(keys[0].frame, 3);
+}
+
+TEST(HeadlessOptions, SpecialKeysByName) {
+    std::vector<KeyPress> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyList("F1@0,F12@1,HOME@2,LEFT@3,RIGHT@4,UP@5,DOWN@6,f@7", &keys, &error))
+        << error;
+    const int codes[] = {GLUT_KEY_F1,    GLUT_KEY_F12, GLUT_KEY_HOME, GLUT_KEY_LEFT,
+                         GLUT_KEY_RIGHT, GLUT_KEY_UP,  GLUT_KEY_DOWN, 0};
+    ASSERT_EQ(keys.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(keys[i].special, codes[i]) << i;
+        EXPECT_EQ(keys[i].frame, i);
+    }
+    EXPECT_EQ(keys[0].key, 0);
+    EXPECT_EQ(keys[7].key, 'f');
+    // Names are exact: lower case is not a key name.
+    EXPECT_FALSE(ParseKeyList("home@0", &keys, &error));
+    EXPECT_NE(error.find("bad key 'home'"), std::string::npos) << error;
 }
 
 struct BadLine {

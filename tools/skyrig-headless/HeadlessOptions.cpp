@@ -1,5 +1,7 @@
 #include "HeadlessOptions.h"
 
+#include <GL/freeglut_std.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -29,6 +31,23 @@ bool ParseRate(const std::string& text, float* value) {
     return true;
 }
 
+// Special keys by the names the README's controls table uses.
+struct SpecialKeyName {
+    const char* name;
+    int code;
+};
+const SpecialKeyName k_specialKeys[] = {
+    {"F1", GLUT_KEY_F1},     {"F12", GLUT_KEY_F12},     {"HOME", GLUT_KEY_HOME},
+    {"LEFT", GLUT_KEY_LEFT}, {"RIGHT", GLUT_KEY_RIGHT}, {"UP", GLUT_KEY_UP},
+    {"DOWN", GLUT_KEY_DOWN},
+};
+
+int SpecialKeyCode(const std::string& name) {
+    for (const SpecialKeyName& k : k_specialKeys)
+        if (name == k.name) return k.code;
+    return 0;
+}
+
 }  // namespace
 
 bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error) {
@@ -43,13 +62,14 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
             return false;
         }
         const std::string key = item.substr(0, at);
-        KeyPress press;
+        KeyPress press{0, 0};
         if (key == "space") {
             press.key = ' ';
         } else if (key.size() == 1) {
             press.key = static_cast<unsigned char>(key[0]);
-        } else {
-            *error = "bad key '" + key + "': expected one character or 'space'";
+        } else if ((press.special = SpecialKeyCode(key)) == 0) {
+            *error = "bad key '" + key +
+                     "': expected one character, 'space', F1, F12, HOME, LEFT, RIGHT, UP or DOWN";
             return false;
         }
         if (!ParseInt(item.substr(at + 1), &press.frame)) {

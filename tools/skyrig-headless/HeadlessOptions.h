@@ -9,7 +9,8 @@
 
 struct KeyPress {
     unsigned char key;
-    int frame;  // pressed before this frame (0 is the first)
+    int frame;        // pressed before this frame (0 is the first)
+    int special = 0;  // a special key's GLUT_KEY_* code (key is then 0), else 0
 };
 
 struct HeadlessOptions {
@@ -29,5 +30,6 @@ struct HeadlessOptions {
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error);
 
-// "K@S,..." where K is one character or the word "space" and S a frame number.
+// "K@S,..." where K is one character, the word "space" or the name of a special key (F1, F12,
+// HOME, LEFT, RIGHT, UP, DOWN) and S a frame number.
 bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error);

@@ -24,7 +24,7 @@ namespace {
 
 const char* const k_csvHeader =
     "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
-    "dynX,dynY\n";
+    "dynX,dynY,viewX,viewY,zoom\n";
 
 void WriteCsvRow(FILE* csv, int step, const Test* test) {
     const auto* demo = dynamic_cast<const SkyrigPlatform*>(test);
@@ -46,28 +46,29 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
         if (snapshot.hasTarget) target = snapshot.target;
         if (snapshot.hasDynamicTarget) dyn = snapshot.dynamicTarget;
     }
-    fprintf(csv, "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g\n",
+    // The view's columns come last, so that readers of the older, shorter rows keep working.
+    const View& view = Shell().view;
+    fprintf(csv,
+            "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,"
+            "%.9g\n",
             step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
             powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
-            dyn.x, dyn.y);
+            dyn.x, dyn.y, view.centre.x, view.centre.y, view.zoom);
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
-    const int width = Shell().width;
-    const int height = Shell().height;
-    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
-    glFinish();
-    // The back buffer keeps the last frame after the swap (Mesa copies it to the window); the
-    // front buffer of a window without a compositor reads back empty under Xvfb.
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-    std::vector<uint8_t> topDown(bottomUp.size());
-    const size_t row = static_cast<size_t>(width) * 3;
-    for (int y = 0; y < height; ++y)
-        std::copy(bottomUp.begin() + (height - 1 - y) * row, bottomUp.begin() + (height - y) * row,
-                  topDown.begin() + y * row);
-    return WritePng(path, width, height, topDown, error);
+    return WritePng(path, Shell().width, Shell().height, ReadWindowPixels(), error);
+}
+
+// Presses and releases a key as the window system would deliver it.
+void Press(const KeyPress& press) {
+    if (press.special != 0) {
+        KeyboardSpecial(press.special, 0, 0);
+        KeyboardSpecialUp(press.special, 0, 0);
+    } else {
+        Keyboard(press.key, 0, 0);
+        KeyboardUp(press.key, 0, 0);
+    }
 }
 
 }  // namespace
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
 
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
-            if (press.frame == frame) Keyboard(press.key, 0, 0);
+            if (press.frame == frame) Press(press);
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);

@@ -1,0 +1,125 @@
+#include "DemoShellFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+int g_modifiers = 0;
+Settings g_startSettings;
+
+namespace {
+
+const TestEntry k_table[] = {
+    {"Skyrig platform", SkyrigPlatform::Create},
+    {"Skyrig platform, second row", SkyrigPlatform::Create},
+    {nullptr, nullptr},
+};
+
+class DemoShell : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SkyrigPlatform::SetFolder(AssetsDir());
+        Shell().table = k_table;
+        Shell().modifiersSource = [] { return g_modifiers; };
+        int argc = 1;
+        static char name[] = "demo-shell-test";
+        static char* argv[] = {name, nullptr};
+        ShellStart(&argc, argv);
+        g_startSettings = Shell().settings;
+        // Frames are run by the tests only.
+        glutDisplayFunc([] {});
+        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    }
+    void TearDown() override {
+        ShellShutdown();
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_do_leak_check();
+#endif
+    }
+};
+
+::testing::Environment* const g_demoShell = ::testing::AddGlobalTestEnvironment(new DemoShell);
+
+}  // namespace
+
+std::string AssetsDir() {
+    return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+}
+
+void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+        glutMainLoopEvent();
+        SimulationLoop();
+    }
+}
+
+Frame ReadFrame() {
+    return ReadWindowPixels();
+}
+
+Rgb At(const Frame& f, int x, int y) {
+    const unsigned char* p = &f[(size_t(y) * k_width + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+Difference Compare(const Frame& before, const Frame& after, const std::vector<Rgb>& colours) {
+    Difference d;
+    for (int y = 0; y < k_height; ++y)
+        for (int x = 0; x < k_viewWidth; ++x) {
+            const Rgb a = At(after, x, y);
+            if (Near(At(before, x, y), a, 0)) continue;
+            ++d.changed;
+            for (const Rgb& c : colours)
+                if (Near(a, c, 3)) {
+                    ++d.inColour;
+                    break;
+                }
+        }
+    return d;
+}
+
+void WorldToPixel(const b2Vec2& p, int* x, int* y) {
+    const float halfHeight = 25.0f;
+    const float halfWidth = halfHeight * float(k_viewWidth) / float(k_height);
+    *x = int((p.x + halfWidth) / (2.0f * halfWidth) * k_viewWidth);
+    *y = int((1.0f - (p.y - 20.0f + halfHeight) / (2.0f * halfHeight)) * k_height);
+}
+
+void DemoShellTest::SetUp() {
+    SkyrigPlatform::SetFolder(AssetsDir());
+    g_modifiers = 0;
+    SkyrigPlatform::SetMode(TargetMode::None);
+    SkyrigPlatform::SetFollowsPlatform(false);
+    Shell().helpShown = false;
+    Shell().view = View();
+    Shell().settings = Settings();
+    Shell().settings.drawShapes = 0;
+    Shell().settings.drawJoints = 0;
+    Resize(k_width, k_height);
+}
+
+void DemoShellTest::TearDown() {
+    SkyrigPlatform::SetFolder(AssetsDir());
+    SkyrigPlatform::SetFollowsPlatform(false);
+    Shell().helpShown = false;
+    Shell().settings = Settings();
+}
+
+Frame DemoShellTest::FreshRun(const Settings& settings, int frames, bool bombTheCrates) {
+    Shell().settings = settings;
+    Restart(0);
+    srand(1);
+    if (bombTheCrates) {
+        RunFrames(frames - k_bombFrames);
+        Demo()->LaunchBomb(b2Vec2(-17.0f, 6.0f), b2Vec2(25.0f, -60.0f));
+        RunFrames(k_bombFrames);
+    } else {
+        RunFrames(frames);
+    }
+    return ReadFrame();
+}
