@@ -1,5 +1,7 @@
 #include "DemoShellFixture.h"
 
+#include "ShellFrames.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -47,10 +49,7 @@ std::string AssetsDir() {
 }
 
 void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-        glutMainLoopEvent();
-        SimulationLoop();
-    }
+    RunShellFrames(n);
 }
 
 Frame ReadFrame() {

@@ -23,6 +23,7 @@
 
 #include "ScenePlayer.h"
 #include "Shell.h"
+#include "ShellFrames.h"
 #include "SkyrigPlatform.h"
 #include "Worldsnap.h"
 
@@ -92,10 +93,7 @@ public:
 ::testing::Environment* const g_sceneRows = ::testing::AddGlobalTestEnvironment(new SceneRows);
 
 void RunFrames(int n) {
-    for (int i = 0; i < n; ++i) {
-        glutMainLoopEvent();
-        SimulationLoop();
-    }
+    RunShellFrames(n);
 }
 
 void Press(unsigned char key) {
@@ -105,15 +103,11 @@ void Press(unsigned char key) {
 
 // Rows of the window (top down) holding overlay text, counted as bands, left of x = 600.
 int TextBands(int yTo) {
-    std::vector<unsigned char> raw(size_t(k_width) * k_height * 3);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, k_width, k_height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    const std::vector<uint8_t> raw = ReadWindowPixels();
     int bands = 0;
     bool inBand = false;
     for (int y = 0; y < yTo; ++y) {
-        const int row = k_height - 1 - y;
+        const int row = y;
         bool pink = false;
         for (int x = 0; x < 600 && !pink; ++x) {
             const unsigned char* p = &raw[(size_t(row) * k_width + x) * 3];
@@ -128,11 +122,7 @@ int TextBands(int yTo) {
 
 // Colours of the world area: pictures give many, solid shapes a handful.
 size_t WorldColours() {
-    std::vector<unsigned char> raw(size_t(k_width) * k_height * 3);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, k_width, k_height, GL_RGB, GL_UNSIGNED_BYTE, raw.data());
+    const std::vector<uint8_t> raw = ReadWindowPixels();
     std::set<int> colours;
     for (int y = 40; y < k_height; y += 2)
         for (int x = 0; x < k_viewWidth; x += 2) {
