@@ -19,8 +19,7 @@
 
 namespace {
 
-void StartShellOnce()
-{
+void StartShellOnce() {
     static bool started = false;
     if (started) return;
     if (chdir(SKYRIG_ASSETS_DIR) != 0) abort();
@@ -32,16 +31,13 @@ void StartShellOnce()
     started = true;
 }
 
-void SetRealTimeCounter(benchmark::State& state)
-{
-    state.counters["realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                           benchmark::Counter::kIsRate);
+void SetRealTimeCounter(benchmark::State& state) {
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
+                                                    benchmark::Counter::kIsRate);
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_DemoStepWithoutDrawing(benchmark::State& state)
-{
+void BM_DemoStepWithoutDrawing(benchmark::State& state) {
     StartShellOnce();
     SkyrigPlatform::SetMode(static_cast<TargetMode>(state.range(0)));
     SkyrigPlatform demo;
@@ -59,10 +55,14 @@ void BM_DemoStepWithoutDrawing(benchmark::State& state)
     SetRealTimeCounter(state);
     SkyrigPlatform::SetMode(TargetMode::None);
 }
-BENCHMARK(BM_DemoStepWithoutDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DemoStepWithoutDrawing)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
-void BM_DemoFrameWithDrawing(benchmark::State& state)
-{
+void BM_DemoFrameWithDrawing(benchmark::State& state) {
     StartShellOnce();
     SkyrigPlatform::SetMode(static_cast<TargetMode>(state.range(0)));
     Restart(0);
@@ -74,12 +74,16 @@ void BM_DemoFrameWithDrawing(benchmark::State& state)
     SetRealTimeCounter(state);
     SkyrigPlatform::SetMode(TargetMode::None);
 }
-BENCHMARK(BM_DemoFrameWithDrawing)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoFrameWithDrawing)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!getenv("DISPLAY")) {
         // Run again inside a private X server.
         std::string self = argv[0];
