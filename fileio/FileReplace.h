@@ -1,6 +1,7 @@
 // Replacing the whole contents of a file, the one way every writer in the project saves.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,11 @@ enum class FileReplaceStep { kOpen, kWrite };
 //   file stay; such a write cannot be atomic, and a failure part-way leaves a damaged file.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error,
                          FileReplaceStep* failedStep = nullptr);
+
+// Creates the first file, of candidates(1), candidates(2), ... candidates(maxTries), that does not
+// exist yet (exclusively, so that no existing file or link is ever opened and two savers never
+// share a name), empty, and puts its path in *path. False with *error when a candidate cannot be
+// created for another reason than existing ("cannot create PATH: reason"), or when all are taken
+// ("every name up to PATH is taken").
+bool CreateFirstFreeFile(const std::function<std::string(int)>& candidates, int maxTries,
+                         std::string* path, std::string* error);

@@ -1,11 +1,8 @@
 #include "Snapshot.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
+#include "FileReplace.h"
 #include "Worldsnap.h"
 
 namespace {
@@ -27,24 +24,14 @@ bool SaveWorldSnapshot(Worldsnap& registry, b2World* world, const std::string& f
         *error = "there is no world to save";
         return false;
     }
-    for (int n = 1; n <= k_maxSnapshots; ++n) {
-        const std::string path = SnapshotPath(folder, stem, n);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            *error = "cannot create " + path + ": " + std::strerror(errno);
-            return false;
-        }
-        close(fd);
-        if (!registry.writeToFile(world, path.c_str())) {
-            unlink(path.c_str());
-            *error = "cannot write " + path + " (the reason is on standard output)";
-            return false;
-        }
-        *savedPath = path;
-        return true;
+    std::string path;
+    const auto candidate = [&](int n) { return SnapshotPath(folder, stem, n); };
+    if (!CreateFirstFreeFile(candidate, k_maxSnapshots, &path, error)) return false;
+    if (!registry.writeToFile(world, path.c_str())) {
+        unlink(path.c_str());
+        *error = "cannot write " + path + " (the reason is on standard output)";
+        return false;
     }
-    *error =
-        "every snapshot name up to " + SnapshotPath(folder, stem, k_maxSnapshots) + " is taken";
-    return false;
+    *savedPath = path;
+    return true;
 }

@@ -1,12 +1,9 @@
 // F12: the frame just drawn saved as a PNG picture in the current folder.
 #include "Screenshot.h"
 
-#include <errno.h>
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
-
+#include "FileReplace.h"
 #include "PngWriter.h"
 #include "Shell.h"
 
@@ -28,21 +25,10 @@ std::string ScreenshotName(const std::tm& local, int attempt) {
 
 bool ClaimScreenshotFile(const std::string& folder, const std::tm& local, std::string* path,
                          std::string* error) {
-    for (int attempt = 1; attempt <= k_maxAttempts; ++attempt) {
-        const std::string candidate = folder + "/" + ScreenshotName(local, attempt);
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            close(fd);
-            *path = candidate;
-            return true;
-        }
-        if (errno != EEXIST) {
-            *error = "cannot create " + candidate + ": " + strerror(errno);
-            return false;
-        }
-    }
-    *error = "every name up to " + ScreenshotName(local, k_maxAttempts) + " is taken in " + folder;
-    return false;
+    const auto candidate = [&](int attempt) {
+        return folder + "/" + ScreenshotName(local, attempt);
+    };
+    return CreateFirstFreeFile(candidate, k_maxAttempts, path, error);
 }
 
 void SaveScreenshot(int) {
