@@ -70,6 +70,8 @@ public:
     void DrawDebugLayer(Settings* settings);
     // Text lines from m_textLine down: the pause notice, statistics and profile.
     void DrawOverlay(Settings* settings);
+    // The given lines from m_textLine down, one overlay line each.
+    void DrawTextLines(const std::vector<std::string>& lines);
     // Called when the shell chooses this test (at start-up or from the list), not on a restart:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }

@@ -159,3 +159,10 @@ void Test::DrawOverlay(Settings* settings) {
         }
     }
 }
+
+void Test::DrawTextLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        m_debugDraw.DrawString(5, m_textLine, "%s", line.c_str());
+        m_textLine += k_lineHeight;
+    }
+}

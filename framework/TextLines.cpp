@@ -20,3 +20,14 @@ std::vector<std::string> WrapLines(const std::string& text, size_t columns) {
     }
     return lines;
 }
+
+std::vector<std::string> ReadFailureLines(const std::string& headline, const std::string& error) {
+    std::vector<std::string> lines = {headline};
+    for (const std::string& line : WrapLines(error, k_overlayColumns)) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadWarningsLine(size_t count, const std::string& fileName) {
+    return std::to_string(count) + (count == 1 ? " warning" : " warnings") + " while reading " +
+           fileName + " (listed on stderr)";
+}

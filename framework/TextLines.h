@@ -10,3 +10,14 @@
 // there is one in the second half of the piece); empty lines are dropped. A `columns` of 0 counts
 // as 1.
 std::vector<std::string> WrapLines(const std::string& text, size_t columns);
+
+// Characters of the 8-pixel overlay font that fit the world area beside the panel, with a margin.
+constexpr size_t k_overlayColumns = 96;
+
+// The overlay's lines for a scene that could not be read: the headline, then the reader's message
+// cut to the overlay's width.
+std::vector<std::string> ReadFailureLines(const std::string& headline, const std::string& error);
+
+// The overlay's line for a read that gave warnings (which go to stderr, one a line):
+// "N warnings while reading FILE (listed on stderr)".
+std::string ReadWarningsLine(size_t count, const std::string& fileName);

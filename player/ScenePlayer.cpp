@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "Snapshot.h"
 #include "TextLines.h"
@@ -13,26 +14,12 @@
 
 namespace {
 
-constexpr int k_textX = 5;
-constexpr int k_lineAdvance = 15;
-constexpr size_t k_reportColumns = 96;
-
 std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return std::filesystem::path(path).parent_path().string();
 }
 
 std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file name without its last extension: the stem of the snapshots' names.
-std::string StemOf(const std::string& path) {
-    const std::string name = FileNameOf(path);
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    return std::filesystem::path(path).filename().string();
 }
 
 }  // namespace
@@ -72,20 +59,15 @@ bool ScenePlayer::Load(bool initial) {
     m_report.clear();
     if (!loaded) {
         const char* what = initial ? "Could not load scene file."
-                                   : "Could not reload the scene "
-                                     "file; the running world stays.";
+                                   : "Could not reload the scene file; the running world stays.";
         fprintf(stderr, "%s\n%s\n", what, error.c_str());
-        m_report.push_back(what);
-        for (const std::string& line : WrapLines(error, k_reportColumns)) m_report.push_back(line);
+        m_report = ReadFailureLines(what, error);
         return false;
     }
     const std::vector<std::string>& warnings = registry->getReadWarnings();
     for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
-    if (!warnings.empty()) {
-        m_report.push_back(std::to_string(warnings.size()) +
-                           (warnings.size() == 1 ? " warning" : " warnings") + " while reading " +
-                           FileNameOf(m_path) + " (listed on stderr)");
-    }
+    if (!warnings.empty())
+        m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
     // Nothing of the old world may be used once it is gone.
     m_pictures.clear();
@@ -154,7 +136,7 @@ void ScenePlayer::Step(Settings* settings) {
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
     DrawDebugLayer(settings);
-    DrawReport();
+    DrawTextLines(m_report);
     DrawOverlay(settings);
 }
 
@@ -182,13 +164,6 @@ void ScenePlayer::DrawBodiesWithoutPictures() {
     }
 }
 
-void ScenePlayer::DrawReport() {
-    for (const std::string& line : m_report) {
-        m_debugDraw.DrawString(k_textX, m_textLine, "%s", line.c_str());
-        m_textLine += k_lineAdvance;
-    }
-}
-
 void ScenePlayer::ChooseStartSettings(Settings* settings) {
     if (m_pictures.empty()) return;
     settings->drawShapes = 0;
@@ -205,5 +180,6 @@ bool ScenePlayer::SaveSnapshot(std::string* savedPath, std::string* error) {
         *error = "the scene could not be read: there is no world of its own to save";
         return false;
     }
-    return SaveWorldSnapshot(*m_registry, m_world, m_folder, StemOf(m_path), savedPath, error);
+    return SaveWorldSnapshot(*m_registry, m_world, m_folder,
+                             std::filesystem::path(m_path).stem().string(), savedPath, error);
 }

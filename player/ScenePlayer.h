@@ -60,7 +60,6 @@ private:
     bool Load(bool initial);
     void DrawPictures();
     void DrawBodiesWithoutPictures();
-    void DrawReport();
 
     std::string m_path;
     std::string m_folder;

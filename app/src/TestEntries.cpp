@@ -1,4 +1,5 @@
 #include <deque>
+#include <filesystem>
 
 #include "ScenePlayer.h"
 #include "Shell.h"
@@ -15,11 +16,6 @@ Test* CreateScenePlayer(const char* file) {
     return new ScenePlayer(file);
 }
 
-std::string FileName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles) {
@@ -30,7 +26,7 @@ const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles) {
     table.clear();
     for (int i = 0; i < CountTests(g_testEntries); ++i) table.push_back(g_testEntries[i]);
     for (const std::string& file : sceneFiles) {
-        texts.push_back("Scene: " + FileName(file));
+        texts.push_back("Scene: " + std::filesystem::path(file).filename().string());
         const char* name = texts.back().c_str();
         texts.push_back(file);
         table.push_back(TestEntry{name, nullptr, CreateScenePlayer, texts.back().c_str()});

@@ -151,10 +151,7 @@ void SkyrigPlatform::DrawModeLine() {
 }
 
 void SkyrigPlatform::DrawLoadReport() {
-    for (const std::string& line : m_loadReport) {
-        m_debugDraw.DrawString(k_textX, m_textLine, "%s", line.c_str());
-        m_textLine += k_textLineAdvance;
-    }
+    DrawTextLines(m_loadReport);
 }
 
 void SkyrigPlatform::CheckArrival() {

@@ -17,8 +17,6 @@ namespace {
 
 const char* const k_sceneFile = "skyrig.json";
 const char* const k_smokeFile = "smoke.bmp";
-// Characters of the 8-pixel font that fit the world area beside the panel, with a margin.
-constexpr size_t k_reportColumns = 96;
 
 std::string& FolderSetting() {
     static std::string folder;
@@ -50,17 +48,11 @@ SkyrigPlatform::SkyrigPlatform()
         printf("Could not load JSON file.\n");
         fflush(stdout);
         fprintf(stderr, "%s\n", error.c_str());
-        m_loadReport.push_back("Could not load JSON file.");
-        for (const std::string& line : WrapLines(error, k_reportColumns))
-            m_loadReport.push_back(line);
+        m_loadReport = ReadFailureLines("Could not load JSON file.", error);
         return;
     }
     for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
-    if (!warnings.empty()) {
-        const size_t count = warnings.size();
-        m_loadReport.push_back(std::to_string(count) + (count == 1 ? " warning" : " warnings") +
-                               " while reading " + k_sceneFile + " (listed on stderr)");
-    }
+    if (!warnings.empty()) m_loadReport.push_back(ReadWarningsLine(warnings.size(), k_sceneFile));
 }
 
 // The pictures and the smoke go before the base class deletes the world they show.
