@@ -2,10 +2,6 @@
 
 #include "ShellFrames.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 int g_modifiers = 0;
 Settings g_startSettings;
 
@@ -23,21 +19,10 @@ public:
         SkyrigPlatform::SetFolder(AssetsDir());
         Shell().table = k_table;
         Shell().modifiersSource = [] { return g_modifiers; };
-        int argc = 1;
-        static char name[] = "demo-shell-test";
-        static char* argv[] = {name, nullptr};
-        ShellStart(&argc, argv);
+        StartShellForTests();
         g_startSettings = Shell().settings;
-        // Frames are run by the tests only.
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
     }
-    void TearDown() override {
-        ShellShutdown();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_leak_check();
-#endif
-    }
+    void TearDown() override { StopShellForTests(); }
 };
 
 ::testing::Environment* const g_demoShell = ::testing::AddGlobalTestEnvironment(new DemoShell);

@@ -27,10 +27,6 @@
 #include "SkyrigPlatform.h"
 #include "Worldsnap.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 constexpr int k_width = 1024;
@@ -74,18 +70,10 @@ public:
         shell.table = TableWithScenes({g_dir + "/bridge.json", g_dir + "/broken.json"});
         shell.testIndex = CountTests(g_testEntries);
         shell.modifiersSource = [] { return 0; };
-        int argc = 1;
-        static char name[] = "scene-rows-test";
-        static char* argv[] = {name, nullptr};
-        ShellStart(&argc, argv);
-        glutDisplayFunc([] {});
-        for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+        StartShellForTests();
     }
     void TearDown() override {
-        ShellShutdown();
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_leak_check();
-#endif
+        StopShellForTests();
         std::system(("rm -rf '" + g_dir + "'").c_str());
     }
 };
