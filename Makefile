@@ -1,20 +1,25 @@
-# Front door: `make run` sets up, builds and starts the demo; `make test` sets up, builds the
-# sanitized test configuration and runs every test.
+# Front door: `make run` sets up, builds the programs and starts the demo; `make test` sets up
+# what the tests need too, builds the sanitized test configuration and runs every test.
+# Only `test`, `check-long`, `bench` and `fuzz` build the tests, benchmarks and fuzz targets.
 SHELL := /bin/bash
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
+BENCH_DIR := build/bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run scenes test check-long bench fuzz format clean
+.PHONY: all setup setup-test build run scenes test check-long bench fuzz format clean
 
 all: build
 
 setup:
 	@scripts/setup.sh
 
+setup-test:
+	@scripts/setup.sh --test
+
 build: setup
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j$(JOBS)
 
 run: build
@@ -24,27 +29,32 @@ run: build
 scenes: build
 	scripts/run.sh $(RELEASE_DIR) --scenes
 
-# The Release headless driver is built too: some checks must hold in the build users run.
-test: setup
-	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(RELEASE_DIR) --target skyrig-headless -j$(JOBS)
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON \
+# The Release headless driver and asset generator are built too: some checks must hold in the
+# build users run.
+test: setup-test
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
+	cmake --build $(RELEASE_DIR) --target skyrig-headless assetgen -j$(JOBS)
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON -DSKYRIG_TESTS=ON \
 	  -DSKYRIG_RELEASE_BIN_DIR=$(CURDIR)/$(RELEASE_DIR)/bin
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS) -LE long
 
 # Long runs (fuzzing for minutes, long flights) that would make `make test` too slow.
-check-long: setup
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON
+check-long: setup-test
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON -DSKYRIG_TESTS=ON
 	cmake --build $(TEST_DIR) -j$(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j$(JOBS) -L long
 	$(MAKE) fuzz FUZZ_SECONDS=$${FUZZ_SECONDS:-600}
 
-bench: build
-	@for b in $(RELEASE_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+# Benchmarks measure the Release build, in a folder of their own so that `make run` stays lean.
+bench: setup-test
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=ON
+	cmake --build $(BENCH_DIR) -j$(JOBS)
+	@for b in $(BENCH_DIR)/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-fuzz: setup
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKYRIG_FUZZ=ON
+fuzz: setup-test
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSKYRIG_TESTS=ON -DSKYRIG_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	scripts/fuzz.sh $(FUZZ_DIR) $${FUZZ_SECONDS:-60}
 

@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, tests and runs with, when any is missing,
-# and makes sure the Dear ImGui backend sources are at hand. Does nothing when all is there.
+# Installs the Debian packages the project builds and runs with, when any is missing, and makes
+# sure the Dear ImGui backend sources are at hand. Does nothing when all is there.
+#   scripts/setup.sh          what the programs need (`make run`)
+#   scripts/setup.sh --test   that and what the tests, benchmarks and fuzzers need
 set -euo pipefail
 
+# Xvfb and the Mesa drivers belong here: without a display `make run` runs the demo in Xvfb.
 packages=(
   build-essential cmake pkg-config
   libbox2d-dev libjsoncpp-dev freeglut3-dev libgl-dev libglu1-mesa-dev libimgui-dev libstb-dev
   libpng-dev
+  xvfb xauth libgl1-mesa-dri
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-utils
+  xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
 )
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
