@@ -5,11 +5,14 @@
 # builds bin/<name> from the sources with GoogleTest/GoogleMock and registers it as one CTest test.
 # X runs it inside a private Xvfb server (Mesa software GL), so GL and window tests can run in
 # parallel. Helpers shared between areas (tests/support) are on its include path. The sanitizer
-# environment (leak suppressions for the X and GL libraries) is set here.
+# environment (leak suppressions for the X and GL libraries) is set here. The sanitizer does not
+# track dynamic TLS (intercept_tls_get_addr=0): its record of the GL driver's blocks can hold a
+# stale range, and the leak check then faults inside the sanitizer itself, depending only on how
+# the process happens to be laid out in memory.
 set(SKYRIG_LSAN_SUPP ${CMAKE_CURRENT_LIST_DIR}/../tests/lsan.supp)
 set(SKYRIG_TEST_ENV
     "LSAN_OPTIONS=suppressions=${SKYRIG_LSAN_SUPP}:print_suppressions=0"
-    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "SKYRIG_SOURCE_DIR=${SKYRIG_SOURCE_DIR}"
     "SKYRIG_BIN_DIR=${CMAKE_BINARY_DIR}/bin")

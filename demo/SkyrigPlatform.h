@@ -1,9 +1,10 @@
 #pragma once
 
 // The Skyrig demo: a platform carried by two directional and two rotary jets that holds itself
-// upright and flies to a target, read with its pictures from the scene file "skyrig.json".
-// This is the demo library's one public header; its parts (controller, smoke, targets,
-// pictures) are private to the library, in demo/src.
+// upright and flies to a target. It is the scene "skyrig.json" played by the scene player
+// (reading, pictures in render order, bodies without pictures, reports, reload on change and
+// snapshots), plus what only the demo has: the flight controller, the targets, the smoke and
+// the brightness of the jets' flames and lights.
 //
 // A scene that cannot be read leaves the base world in place: the demo then shows the base
 // overlay and its mode line and nothing else. A scene that lacks some of the demo's names runs
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Test.h"
+#include "ScenePlayer.h"
 
 // What the platform flies to. The "a" key cycles the modes in this order; the numbers are the
 // ones the headless driver writes.
@@ -48,16 +49,13 @@ struct DemoSnapshot {
 };
 
 class Smoke;
-class Worldsnap;
-struct DemoPictures;
 
-class SkyrigPlatform : public Test {
+class SkyrigPlatform : public ScenePlayer {
 public:
+    // Reads "skyrig.json" from the demo's folder. Snapshots (the player's) go into that folder
+    // as skyrig-snapshot-N.json.
     SkyrigPlatform();
     ~SkyrigPlatform() override;
-    // Writes the running world, with the scene's names and pictures, as
-    // skyrig-snapshot-N.json (the first free N) in the demo's folder.
-    bool SaveSnapshot(std::string* savedPath, std::string* error) override;
 
     static Test* Create();
 
@@ -93,11 +91,6 @@ public:
     DemoSnapshot Snapshot() const;
     // The powers of the last running step, as the controller stored them.
     JetPowers Powers() const { return m_powers; }
-    // False when "skyrig.json" could not be read and the base world is still in place.
-    bool SceneLoaded() const { return m_sceneLoaded; }
-    // Lines the overlay shows under the mode line: why the scene could not be read, or how many
-    // warnings its reading gave.
-    const std::vector<std::string>& LoadReport() const { return m_loadReport; }
 
     // ---- Parts, for the demo's own tests and benchmark ----
 
@@ -110,7 +103,8 @@ public:
     // Replaces the stored powers, which the flames and lights are drawn with.
     void SetPowers(const JetPowers& powers) { m_powers = powers; }
     Smoke& SmokeRing() { return *m_smoke; }
-    const DemoPictures& Pictures() const { return *m_pictures; }
+    // The smoke's picture ("smoke.bmp" in the demo's folder); null while no scene was read.
+    WorldsnapImage_OpenGL* SmokePicture() const { return m_smokePicture.get(); }
 
     // Stages of Step, in its order, so that tests can run one at a time.
     void MoveDynamicTarget();
@@ -120,25 +114,25 @@ public:
     void RunController();
     // Smoke of the jets that fired this step, from the platform's state after the world step.
     void EmitSmoke();
+    // The loop through the static targets, then the pictures named "background" (the current
+    // static target's tinted).
     void DrawTargetPathAndBackgrounds();
+    // Every other picture: the flames and lights as bright as their jets' power, a rotary flame
+    // only while its jet fires.
     void DrawPlatformImages();
-    // Bodies that none of the demo's pictures shows (bombs, or parts a scene left without one),
-    // as solid shapes.
-    void DrawBodiesWithoutPictures();
     void DrawModeLine();
-    void DrawLoadReport();
     void CheckArrival();
 
+protected:
+    // Finds the platform, the targets and the smoke's picture in every scene read.
+    void SceneRead(Worldsnap& registry) override;
+    bool PictureColour(const WorldsnapImage_OpenGL& picture, b2Color* colour) const override;
+
 private:
-    bool LoadScene(std::string* error, std::vector<std::string>* warnings);
     // The current static target; null when the index names none of the scene's.
     b2Body* CurrentStaticTarget() const;
 
-    bool m_sceneLoaded = false;
-    std::vector<std::string> m_loadReport;
-    // The registry of the scene's read: names and image records for a snapshot.
-    std::unique_ptr<Worldsnap> m_registry;
-    std::unique_ptr<DemoPictures> m_pictures;
+    std::unique_ptr<WorldsnapImage_OpenGL> m_smokePicture;
     std::unique_ptr<Smoke> m_smoke;
     b2Body* m_platformBody = nullptr;
     JetPowers m_powers;

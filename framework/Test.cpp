@@ -1,6 +1,7 @@
 #include "Test.h"
 
 #include <cstdlib>
+#include <utility>
 
 void DestructionListener::SayGoodbye(b2Joint* joint) {
     if (m_test->m_mouseJoint == joint)
@@ -43,6 +44,28 @@ Test::Test() {
 Test::~Test() {
     delete m_world;
     m_world = nullptr;
+}
+
+void Test::AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion) {
+    // Nothing of the old world may be used once it is gone.
+    m_mouseJoint = nullptr;
+    m_bomb = nullptr;
+    m_bombSpawning = false;
+    m_pointCount = 0;
+    delete m_world;
+    m_world = world.release();
+    m_worldCompanion = std::move(companion);
+    m_world->SetDestructionListener(&m_destructionListener);
+    m_world->SetContactListener(this);
+    m_world->SetDebugDraw(&m_debugDraw);
+
+    m_groundBody = nullptr;
+    for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext())
+        if (body->GetType() == b2_staticBody && body->IsEnabled()) m_groundBody = body;
+    if (!m_groundBody) {
+        b2BodyDef groundDef;
+        m_groundBody = m_world->CreateBody(&groundDef);
+    }
 }
 
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,13 @@ public:
     // The user moved the view away (a pan or HOME): following ends.
     virtual void StopFollowing() {}
 
+    // Takes `world` in place of the running one: what the test kept of the old world (mouse joint,
+    // bomb, contact points) is dropped, the test's listeners and renderer are attached, and the
+    // ground body of the mouse joint becomes the world's last enabled static body (a new empty
+    // one only when it has none, so that a snapshot does not gain a body). `companion` (the
+    // reader's names and image records, say) lives exactly as long as the world.
+    void AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion = {});
+
     void DrawTitle(int x, int y, const char* text);
     // Moves the world origin: every body moves by -newOrigin. A test that keeps world points of
     // its own moves them too.
@@ -131,4 +139,8 @@ public:
     int32 m_stepCount;
     b2Profile m_maxProfile;
     b2Profile m_totalProfile;
+
+private:
+    // What must outlive the world it was given with (AdoptWorld); dropped after it.
+    std::shared_ptr<const void> m_worldCompanion;
 };

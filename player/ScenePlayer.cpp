@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "Snapshot.h"
 #include "TextLines.h"
@@ -20,6 +21,10 @@ std::string FolderOf(const std::string& path) {
 
 std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
+}
+
+ScenePlayer::TimePoint SteadyNow() {
+    return std::chrono::steady_clock::now();
 }
 
 }  // namespace
@@ -41,26 +46,45 @@ FileSignature SignatureOf(const std::string& path) {
     return signature;
 }
 
-ScenePlayer::ScenePlayer(const std::string& path) : m_path(path), m_folder(FolderOf(path)) {
-    Load(true);
-    m_nextLook = std::chrono::steady_clock::now() + k_watchPeriod;
+ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
+    ReadFirst();
 }
 
+ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
+    : m_path(path), m_folder(FolderOf(path)), m_style(style), m_clock(SteadyNow) {}
+
 ScenePlayer::~ScenePlayer() = default;
+
+void ScenePlayer::ReadFirst() {
+    Load(true);
+    m_nextLook = m_clock() + k_watchPeriod;
+}
+
+void ScenePlayer::SetClock(Clock clock) {
+    m_clock = clock ? std::move(clock) : Clock(SteadyNow);
+    m_nextLook = m_clock() + k_watchPeriod;
+}
 
 bool ScenePlayer::Load(bool initial) {
     // Taken before the read: a change made while reading is seen at the next look.
     const FileSignature signature = SignatureOf(m_path);
-    auto registry = std::make_unique<Worldsnap>(false);
+    auto registry = std::make_shared<Worldsnap>(false);
     std::string error;
-    b2World* loaded = registry->readFromFile(m_path.c_str(), error);
+    std::unique_ptr<b2World> loaded(registry->readFromFile(m_path.c_str(), error));
     m_loadedSignature = signature;
     m_seenSignature = signature;
     m_report.clear();
     if (!loaded) {
-        const char* what = initial ? "Could not load scene file."
-                                   : "Could not reload the scene file; the running world stays.";
-        fprintf(stderr, "%s\n%s\n", what, error.c_str());
+        const std::string what =
+            initial ? m_style.failureHeadline
+                    : "Could not reload the scene file; the running world stays.";
+        if (initial && m_style.headlineOnStdout) {
+            printf("%s\n", what.c_str());
+            fflush(stdout);
+            fprintf(stderr, "%s\n", error.c_str());
+        } else {
+            fprintf(stderr, "%s\n%s\n", what.c_str(), error.c_str());
+        }
         m_report = ReadFailureLines(what, error);
         return false;
     }
@@ -69,29 +93,11 @@ bool ScenePlayer::Load(bool initial) {
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
-    // Nothing of the old world may be used once it is gone.
+    // The pictures show bodies of the old world: they go first.
     m_pictures.clear();
     m_pictureBodies.clear();
-    m_mouseJoint = nullptr;
-    m_bomb = nullptr;
-    m_bombSpawning = false;
-    m_pointCount = 0;
-    delete m_world;
-    m_world = loaded;
-    m_world->SetDestructionListener(&m_destructionListener);
-    m_world->SetContactListener(this);
-    m_world->SetDebugDraw(&m_debugDraw);
+    AdoptWorld(std::move(loaded), registry);
     m_originShift.SetZero();
-
-    // The mouse joint needs a static body: the scene's first one that takes part in the step,
-    // so that a snapshot does not gain an empty body; a new one only when the scene has none.
-    m_groundBody = nullptr;
-    for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext())
-        if (body->GetType() == b2_staticBody && body->IsEnabled()) m_groundBody = body;
-    if (!m_groundBody) {
-        b2BodyDef groundDef;
-        m_groundBody = m_world->CreateBody(&groundDef);
-    }
 
     std::vector<WorldsnapImage*> records;
     registry->getAllImages(records);
@@ -104,6 +110,7 @@ bool ScenePlayer::Load(bool initial) {
     std::sort(m_pictureBodies.begin(), m_pictureBodies.end());
     m_registry = std::move(registry);
     m_loaded = true;
+    SceneRead(*m_registry);
     return true;
 }
 
@@ -124,27 +131,54 @@ bool ScenePlayer::ReloadIfChanged() {
     return loaded;
 }
 
-void ScenePlayer::Step(Settings* settings) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= m_nextLook) {
-        m_nextLook = now + k_watchPeriod;
-        ReloadIfChanged();
-    }
+void ScenePlayer::WatchFile() {
+    const TimePoint now = m_clock();
+    if (now < m_nextLook) return;
+    m_nextLook = now + k_watchPeriod;
+    ReloadIfChanged();
+}
 
+void ScenePlayer::Step(Settings* settings) {
+    WatchFile();
     StepWorld(settings);
     DrawPictures();
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
     DrawDebugLayer(settings);
-    DrawTextLines(m_report);
+    DrawReport();
     DrawOverlay(settings);
 }
 
-void ScenePlayer::DrawPictures() {
+void ScenePlayer::DrawReport() {
+    DrawTextLines(m_report);
+}
+
+const WorldsnapImage_OpenGL* ScenePlayer::PictureNamed(const std::string& name) const {
+    for (const Picture& picture : m_pictures)
+        if (picture->name == name) return picture.get();
+    return nullptr;
+}
+
+std::vector<const WorldsnapImage_OpenGL*> ScenePlayer::PicturesNamed(
+    const std::string& name) const {
+    std::vector<const WorldsnapImage_OpenGL*> named;
+    for (const Picture& picture : m_pictures)
+        if (picture->name == name) named.push_back(picture.get());
+    return named;
+}
+
+bool ScenePlayer::HasPicture(const b2Body* body) const {
+    return std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body);
+}
+
+void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (const auto& picture : m_pictures) {
-        glColor4f(1.0f, 1.0f, 1.0f, picture->opacity);
+        if (which && !which(*picture)) continue;
+        b2Color colour(1.0f, 1.0f, 1.0f, picture->opacity);
+        if (!PictureColour(*picture, &colour)) continue;
+        glColor4f(colour.r, colour.g, colour.b, colour.a);
         if (picture->body) {
             picture->render();
         } else {
@@ -159,7 +193,7 @@ void ScenePlayer::DrawPictures() {
 
 void ScenePlayer::DrawBodiesWithoutPictures() {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body)) continue;
+        if (HasPicture(body)) continue;
         DrawBodyShapes(m_debugDraw, *body);
     }
 }

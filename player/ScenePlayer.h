@@ -1,15 +1,19 @@
 #pragma once
 
-// A test that plays any scene file: its world runs under the shell like the demo's, its image
-// records are drawn attached to their bodies in render order (ties in file order), bodies without
-// a picture are drawn as solid shapes, and the Draw switches draw over the pictures. The file is
-// watched while the test runs and read again when it changes; the running world can be saved as a
-// snapshot beside the scene.
+// A test that plays any scene file: its world runs under the shell, its image records are drawn
+// attached to their bodies in render order (ties in file order), bodies without a picture are
+// drawn as solid shapes, and the Draw switches draw over the pictures. The file is watched while
+// the test runs and read again when it changes; the running world can be saved as a snapshot
+// beside the scene.
 //
 // A file that cannot be read leaves an empty world and says why, in the window and on stderr; a
 // change that cannot be read keeps the running world and says why.
+//
+// A test built on the player (the demo) reads through it and adds what is its own through the
+// hooks SceneRead and PictureColour, drawing with the stages its Step is made of.
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,49 +34,101 @@ struct FileSignature {
 };
 FileSignature SignatureOf(const std::string& path);
 
+// How a player reports a file that cannot be read when it starts.
+struct SceneReportStyle {
+    std::string failureHeadline = "Could not load scene file.";
+    // The headline also goes to standard output (the reader's message always goes to stderr).
+    bool headlineOnStdout = false;
+};
+
 class ScenePlayer : public Test {
 public:
+    using Picture = std::unique_ptr<WorldsnapImage_OpenGL>;
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // Where the file watch reads the time; the steady clock unless a caller gives another.
+    using Clock = std::function<TimePoint()>;
+
     // Reads the scene at `path`; relative picture names are taken from the scene's folder.
     explicit ScenePlayer(const std::string& path);
     ~ScenePlayer() override;
 
     void Step(Settings* settings) override;
     void ShiftOrigin(const b2Vec2& newOrigin) override;
-    // A scene with pictures is seen through them, as the demo is: outlines of shapes and joints
-    // start switched off. A scene without pictures keeps the switches as they are.
+    // A scene with pictures is seen through them: outlines of shapes and joints start switched
+    // off. A scene without pictures keeps the switches as they are.
     void ChooseStartSettings(Settings* settings) override;
+    // Writes the running world with the scene's names and pictures as STEM-snapshot-N.json
+    // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
 
     const std::string& ScenePath() const { return m_path; }
     bool SceneLoaded() const { return m_loaded; }
-    // Lines the overlay shows under the title: a read failure, or the count of read warnings.
+    // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
-    // Looks at the file now (the step does so a few times a second) and reads it again when it
-    // changed and has stayed unchanged since the previous look. True when a new world was read.
+    // Looks at the file now and reads it again when it changed and has stayed unchanged since
+    // the previous look. True when a new world was read.
     bool ReloadIfChanged();
     int ReloadCount() const { return m_reloads; }
+    // The step looks at the file once a watch period has passed on this clock.
+    void SetClock(Clock clock);
+
+    // The pictures of the last good read that could be loaded, in drawing order.
+    const std::vector<Picture>& Pictures() const { return m_pictures; }
+    // The first of them whose record has that name, or null.
+    const WorldsnapImage_OpenGL* PictureNamed(const std::string& name) const;
+    // Every one whose record has that name, in drawing order.
+    std::vector<const WorldsnapImage_OpenGL*> PicturesNamed(const std::string& name) const;
+    // True when a picture is drawn on the body.
+    bool HasPicture(const b2Body* body) const;
 
     // How often the file is looked at.
     static constexpr std::chrono::milliseconds k_watchPeriod{250};
 
+protected:
+    // For a test built on the player: nothing is read until it calls ReadFirst, from its own
+    // constructor, so that the hooks reach it.
+    ScenePlayer(const std::string& path, const SceneReportStyle& style);
+    void ReadFirst();
+
+    // Called after every good read, once the world and the pictures are in place.
+    virtual void SceneRead(Worldsnap& registry) { B2_NOT_USED(registry); }
+    // The colour `picture` is drawn with this frame: (1, 1, 1, its opacity) on entry. False
+    // leaves it out of this frame.
+    virtual bool PictureColour(const WorldsnapImage_OpenGL& picture, b2Color* colour) const {
+        B2_NOT_USED(picture);
+        B2_NOT_USED(colour);
+        return true;
+    }
+
+    // ---- Stages of Step, in its order ----
+
+    // Looks at the file when a watch period has passed since the last look.
+    void WatchFile();
+    // The pictures `which` accepts (every one when empty), in drawing order.
+    void DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which = {});
+    // Bodies without a picture, as solid shapes (with Shapes on the world's drawing shows them).
+    void DrawBodiesWithoutPictures();
+    void DrawReport();
+
 private:
     // Reads the file into a new world; on success replaces the running one. Reports either way.
     bool Load(bool initial);
-    void DrawPictures();
-    void DrawBodiesWithoutPictures();
 
     std::string m_path;
     std::string m_folder;
+    SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;
-    // The registry of the last good read: names and image records for a snapshot.
-    std::unique_ptr<Worldsnap> m_registry;
-    std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> m_pictures;  // render order
-    std::vector<const b2Body*> m_pictureBodies;                      // sorted
-    b2Vec2 m_originShift{0.0f, 0.0f};  // for pictures fixed in the world
+    // The registry of the last good read: names and image records for a snapshot. The world
+    // keeps it alive too (AdoptWorld).
+    std::shared_ptr<Worldsnap> m_registry;
+    std::vector<Picture> m_pictures;           // render order, ties in file order
+    std::vector<const b2Body*> m_pictureBodies;  // sorted
+    b2Vec2 m_originShift{0.0f, 0.0f};          // for pictures fixed in the world
 
+    Clock m_clock;
     FileSignature m_loadedSignature;
     FileSignature m_seenSignature;
-    std::chrono::steady_clock::time_point m_nextLook;
+    TimePoint m_nextLook;
     int m_reloads = 0;
 };

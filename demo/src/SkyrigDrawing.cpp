@@ -1,5 +1,6 @@
 // The demo's pictures: the loop through the static targets, the backgrounds (the current static
-// target's tinted), and the platform's sphere, nozzles, flames and lights.
+// target's tinted), and the platform's sphere, nozzles, flames and lights, all drawn by the scene
+// player; the demo only says how bright each is.
 
 #include <GL/gl.h>
 
@@ -8,11 +9,29 @@
 
 namespace {
 
-void RenderIfPresent(const Picture& picture) {
-    if (picture) picture->render();
+bool IsBackground(const WorldsnapImage_OpenGL& picture) {
+    return picture.name == "background";
 }
 
 }  // namespace
+
+bool SkyrigPlatform::PictureColour(const WorldsnapImage_OpenGL& picture, b2Color* colour) const {
+    const std::string& name = picture.name;
+    if (IsBackground(picture)) {
+        const b2Body* current = CurrentStaticTarget();
+        if (current && picture.body == current) {
+            colour->r = 0.5f;
+            colour->g = 1.0f;
+            colour->b = 0.0f;
+        }
+        return true;
+    }
+    if (name == "jetA" || name == "lightL") colour->a *= JetAlpha(m_powers.directionalA);
+    if (name == "jetB" || name == "lightR") colour->a *= JetAlpha(m_powers.directionalB);
+    if (name == "rotaryJetL") return m_powers.rotary > 0.0f;
+    if (name == "rotaryJetR") return m_powers.rotary < 0.0f;
+    return true;
+}
 
 void SkyrigPlatform::DrawTargetPathAndBackgrounds() {
     glLineWidth(1.0f);
@@ -28,39 +47,9 @@ void SkyrigPlatform::DrawTargetPathAndBackgrounds() {
         glVertex2f(to.x, to.y);
     }
     glEnd();
-
-    const b2Body* current = CurrentStaticTarget();
-    for (const Picture& image : m_pictures->backgrounds) {
-        if (current && image->body == current)
-            glColor3f(0.5f, 1.0f, 0.0f);
-        else
-            glColor3f(1.0f, 1.0f, 1.0f);
-        image->render();
-    }
+    DrawPictures(IsBackground);
 }
 
 void SkyrigPlatform::DrawPlatformImages() {
-    const DemoPictures& pictures = *m_pictures;
-    glColor3f(1.0f, 1.0f, 1.0f);
-    RenderIfPresent(pictures.sphere);
-    for (const Picture& image : pictures.nozzles) image->render();
-
-    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_powers.directionalA));
-    RenderIfPresent(pictures.jetA);
-    RenderIfPresent(pictures.lightL);
-
-    glColor4f(1.0f, 1.0f, 1.0f, JetAlpha(m_powers.directionalB));
-    RenderIfPresent(pictures.jetB);
-    RenderIfPresent(pictures.lightR);
-
-    glColor3f(1.0f, 1.0f, 1.0f);
-    if (m_powers.rotary > 0.0f) RenderIfPresent(pictures.rotaryJetL);
-    if (m_powers.rotary < 0.0f) RenderIfPresent(pictures.rotaryJetR);
-}
-
-void SkyrigPlatform::DrawBodiesWithoutPictures() {
-    for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (m_pictures->Shows(body)) continue;
-        DrawBodyShapes(m_debugDraw, *body);
-    }
+    DrawPictures([](const WorldsnapImage_OpenGL& picture) { return !IsBackground(picture); });
 }

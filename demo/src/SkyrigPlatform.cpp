@@ -2,7 +2,6 @@
 
 #include "SkyrigPlatform.h"
 
-#include "DemoPictures.h"
 #include "FlightController.h"
 #include "Smoke.h"
 #include "Targets.h"
@@ -91,7 +90,7 @@ void SkyrigPlatform::ChooseStartSettings(Settings* settings) {
 }
 
 void SkyrigPlatform::ShiftOrigin(const b2Vec2& newOrigin) {
-    Test::ShiftOrigin(newOrigin);
+    ScenePlayer::ShiftOrigin(newOrigin);
     m_dynamicTargetCentre -= newOrigin;
 }
 
@@ -99,6 +98,7 @@ void SkyrigPlatform::Step(Settings* settings) {
     // The base step clears singleStep, so the running flag is read once, here.
     const bool running = !settings->pause || settings->singleStep;
 
+    WatchFile();
     MoveDynamicTarget();
     if (running) RunController();
     StepWorld(settings);
@@ -106,13 +106,13 @@ void SkyrigPlatform::Step(Settings* settings) {
 
     // Pictures first, then the debug layer the Draw switches ask for, then the text.
     DrawTargetPathAndBackgrounds();
-    if (m_pictures->smoke) m_smoke->DrawAndAdvance(*m_pictures->smoke, settings->hz, running);
+    if (m_smokePicture) m_smoke->DrawAndAdvance(*m_smokePicture, settings->hz, running);
     DrawPlatformImages();
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
     DrawDebugLayer(settings);
     DrawModeLine();
-    DrawLoadReport();
+    DrawReport();
     DrawOverlay(settings);
 
     CheckArrival();
@@ -148,10 +148,6 @@ void SkyrigPlatform::DrawModeLine() {
     m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s%s (F1: help)",
                            TargetModeText(Mode()), FollowsPlatform() ? ", following" : "");
     m_textLine += k_textLineAdvance;
-}
-
-void SkyrigPlatform::DrawLoadReport() {
-    DrawTextLines(m_loadReport);
 }
 
 void SkyrigPlatform::CheckArrival() {

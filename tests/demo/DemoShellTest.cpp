@@ -221,7 +221,7 @@ TEST_F(DemoShellTest, AMissingOrBrokenSceneSaysWhyInTheWindow) {
         const Frame frame = FreshRun(Shell().settings, 2);
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        const std::vector<std::string>& report = Demo()->LoadReport();
+        const std::vector<std::string>& report = Demo()->Report();
         ASSERT_GE(report.size(), 2u);
         EXPECT_NE(err.find(dir + "/skyrig.json"), std::string::npos) << err;
         EXPECT_NE(report[1].find(dir + "/skyrig.json"), std::string::npos) << report[1];
@@ -255,8 +255,8 @@ TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
     ASSERT_TRUE(Demo()->SceneLoaded());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     EXPECT_NE(err.find("body 0 fixture 0: polygon has 2 vertices"), std::string::npos) << err;
-    ASSERT_EQ(Demo()->LoadReport().size(), 1u);
-    EXPECT_EQ(Demo()->LoadReport()[0], "2 warnings while reading skyrig.json (listed on stderr)");
+    ASSERT_EQ(Demo()->Report().size(), 1u);
+    EXPECT_EQ(Demo()->Report()[0], "2 warnings while reading skyrig.json (listed on stderr)");
     unlink((dir + "/skyrig.json").c_str());
     rmdir(dir.c_str());
 }

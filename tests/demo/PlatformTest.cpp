@@ -117,30 +117,36 @@ TEST_F(Platform, CommittedSceneIsLoadedAndFoundByName) {
     EXPECT_EQ(snapshot.dynamicTarget, demo.DynamicTargetBody()->GetPosition());
     EXPECT_EQ(snapshot.mode, TargetMode::None);
 
-    // The loaded world took the base world's place, with a fresh ground body and the test as
-    // its contact listener.
+    // The loaded world took the base world's place, with the test as its contact listener and
+    // one of the scene's own static bodies as the mouse joint's ground: no body was added, so a
+    // snapshot holds what the file holds.
     EXPECT_EQ(demo.m_groundBody->GetWorld(), demo.m_world);
     EXPECT_EQ(demo.m_groundBody->GetType(), b2_staticBody);
-    EXPECT_EQ(demo.m_groundBody->GetFixtureList(), nullptr);
     EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.m_world);
     EXPECT_EQ(demo.m_world->GetContactManager().m_contactListener, &demo);
+    Worldsnap reader(false);
+    std::string error;
+    std::unique_ptr<b2World> read(reader.readFromFile("skyrig.json", error));
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(demo.m_world->GetBodyCount(), read->GetBodyCount());
 
-    const DemoPictures& pictures = demo.Pictures();
-    for (const Picture* image :
-         {&pictures.jetA, &pictures.jetB, &pictures.rotaryJetL, &pictures.rotaryJetR,
-          &pictures.sphere, &pictures.lightL, &pictures.lightR}) {
-        ASSERT_NE(*image, nullptr);
-        EXPECT_NE((*image)->textureId, 0u) << (*image)->file;
-        EXPECT_EQ((*image)->body, demo.PlatformBody()) << (*image)->file;
-        EXPECT_TRUE(pictures.Shows((*image)->body));
+    for (const char* name : {"jetA", "jetB", "rotaryJetL", "rotaryJetR", "sphere", "lightL",
+                             "lightR"}) {
+        const WorldsnapImage_OpenGL* image = demo.PictureNamed(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_NE(image->textureId, 0u) << image->file;
+        EXPECT_EQ(image->body, demo.PlatformBody()) << image->file;
+        EXPECT_TRUE(demo.HasPicture(image->body));
     }
-    EXPECT_EQ(pictures.nozzles.size(), 3u);
-    ASSERT_FALSE(pictures.backgrounds.empty());
+    EXPECT_EQ(demo.PicturesNamed("nozzle").size(), 3u);
+    const std::vector<const WorldsnapImage_OpenGL*> backgrounds = demo.PicturesNamed("background");
+    ASSERT_FALSE(backgrounds.empty());
     // The sky must come first, or it would hide everything drawn before it.
-    EXPECT_EQ(pictures.backgrounds.front()->file, "sky.bmp");
-    ASSERT_NE(pictures.smoke, nullptr);
-    EXPECT_NE(pictures.smoke->textureId, 0u);
-    EXPECT_EQ(pictures.smoke->numIndices, 6);
+    EXPECT_EQ(backgrounds.front()->file, "sky.bmp");
+    EXPECT_EQ(demo.Pictures().front()->file, "sky.bmp");
+    ASSERT_NE(demo.SmokePicture(), nullptr);
+    EXPECT_NE(demo.SmokePicture()->textureId, 0u);
+    EXPECT_EQ(demo.SmokePicture()->numIndices, 6);
 }
 
 TEST_F(Platform, ModeKeySurvivesARestartWhileIndexAndSmokeReset) {
@@ -313,7 +319,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
     InDirectory in(AssetsDir());
     ASSERT_TRUE(in.ok());
     SkyrigPlatform demo;
-    ASSERT_NE(demo.Pictures().smoke, nullptr);
+    ASSERT_NE(demo.SmokePicture(), nullptr);
     Smoke& smoke = demo.SmokeRing();
     Smoke::Ring& particles = smoke.Particles();
     const b2Vec2 centre(40.0f, 40.0f);  // clear of every picture of the scene
@@ -325,7 +331,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
         ClearAndLookAt(centre, 4.0f);
         glEnable(GL_BLEND);
         glColor3f(1, 1, 1);
-        smoke.DrawAndAdvance(*demo.Pictures().smoke, 60.0f, running);
+        smoke.DrawAndAdvance(*demo.SmokePicture(), 60.0f, running);
         const Rgb c = PixelAt(centre);
         return c.r + c.g + c.b;
     };
@@ -413,7 +419,7 @@ TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
         EXPECT_EQ(out, "Could not load JSON file.\n") << (contents ? contents : "missing");
         // The reader's own message goes to stderr and, under the first line, to the overlay.
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        const std::vector<std::string>& report = demo->LoadReport();
+        const std::vector<std::string>& report = demo->Report();
         ASSERT_GE(report.size(), 2u);
         EXPECT_EQ(report[0], "Could not load JSON file.");
         EXPECT_NE(report[1].find(c.reason), std::string::npos) << report[1];
@@ -423,7 +429,7 @@ TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
         EXPECT_EQ(demo->m_world->GetGravity().y, -10.0f);
         EXPECT_EQ(demo->PlatformBody(), nullptr);
         EXPECT_FALSE(demo->Snapshot().hasPlatform);
-        EXPECT_EQ(demo->Pictures().smoke, nullptr);
+        EXPECT_EQ(demo->SmokePicture(), nullptr);
         ClearAndLookAt(b2Vec2(0, 20), 50.0f);
         StepThroughAllModes(*demo);
         EXPECT_EQ(demo->m_stepCount, 180);
@@ -456,8 +462,8 @@ TEST_P(PartialScenes, RunWithoutUsingWhatIsMissing) {
     EXPECT_EQ(snapshot.hasPlatform, c.platform);
     EXPECT_EQ(snapshot.hasTarget, c.targets);
     EXPECT_EQ(snapshot.hasDynamicTarget, c.dynamicTarget);
-    EXPECT_EQ(demo.Pictures().sphere, nullptr);
-    EXPECT_TRUE(demo.Pictures().backgrounds.empty());
+    EXPECT_EQ(demo.PictureNamed("sphere"), nullptr);
+    EXPECT_TRUE(demo.PicturesNamed("background").empty());
     ClearAndLookAt(b2Vec2(0, 20), 50.0f);
     StepThroughAllModes(demo);
     EXPECT_EQ(demo.m_stepCount, 180);
@@ -481,6 +487,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartialScenes,
                          [](const ::testing::TestParamInfo<PartialScene>& info) {
                              return info.param.name;
                          });
+
+TEST_F(Platform, AChangedSceneFileIsReadAgainAndItsBodiesFoundAnew) {
+    TempDir dir;
+    const std::string path = dir.path() + "/skyrig.json";
+    WriteFixtureScene(path, true, false, false);
+    InDirectory in(dir.path());
+    ASSERT_TRUE(in.ok());
+    SkyrigPlatform demo;
+    ASSERT_NE(demo.PlatformBody(), nullptr);
+    EXPECT_TRUE(demo.TargetBodies().empty());
+    EXPECT_FALSE(demo.ReloadIfChanged());
+
+    WriteFixtureScene(path, true, true, true, b2_staticBody);
+    EXPECT_FALSE(demo.ReloadIfChanged());  // seen changing: wait for it to settle
+    EXPECT_TRUE(demo.ReloadIfChanged());
+    EXPECT_EQ(demo.ReloadCount(), 1);
+    ASSERT_NE(demo.PlatformBody(), nullptr);
+    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.m_world);
+    EXPECT_EQ(demo.PlatformBody()->GetType(), b2_staticBody);
+    EXPECT_EQ(demo.TargetBodies().size(), 2u);
+    EXPECT_NE(demo.DynamicTargetBody(), nullptr);
+    SkyrigPlatform::SetMode(TargetMode::CycleStatic);
+    Settings settings = RunningSettings();
+    ClearAndLookAt(b2Vec2(0, 20), 50.0f);
+    for (int i = 0; i < 5; ++i) demo.Step(&settings);
+    EXPECT_TRUE(demo.Snapshot().hasTarget);
+}
 
 TEST_F(Platform, StaticPlatformHasItsPowersStoredButDoesNotMove) {
     TempDir dir;

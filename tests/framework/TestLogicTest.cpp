@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -312,4 +313,56 @@ TEST(CircleRim, SixteenPointsWithTheAngleAccumulatedInSinglePrecision) {
 
     CircleRimPoints(b2Vec2(2.0f, 3.0f), 0.5f, rim);
     EXPECT_EQ(rim[0], b2Vec2(2.5f, 3.0f));
+}
+
+TEST(TestBase, AdoptWorldTakesAWorldWithItsListenersGroundAndCompanion) {
+    ::Test test;
+    // A drag and a bomb on the old world; neither may be used once it is gone.
+    AddBox(test.m_world, b2_dynamicBody, b2Vec2(0.0f, 5.0f), 1.0f);
+    test.MouseDown(b2Vec2(0.0f, 5.0f));
+    ASSERT_NE(test.m_mouseJoint, nullptr);
+    test.LaunchBomb(b2Vec2(3.0f, 5.0f), b2Vec2(0.0f, 0.0f));
+    ASSERT_NE(test.m_bomb, nullptr);
+
+    struct Cases {
+        bool withStaticBody;
+    };
+    for (const Cases c : {Cases{true}, Cases{false}}) {
+        auto world = std::make_unique<b2World>(b2Vec2(0.0f, -3.0f));
+        b2Body* statics = nullptr;
+        if (c.withStaticBody) {
+            // A disabled static body is not a ground: the mouse joint would not hold on it.
+            statics = AddBox(world.get(), b2_staticBody, b2Vec2(0.0f, -1.0f), 1.0f);
+            AddBox(world.get(), b2_staticBody, b2Vec2(9.0f, -1.0f), 1.0f)->SetEnabled(false);
+        }
+        AddBox(world.get(), b2_dynamicBody, b2Vec2(0.0f, 2.0f), 0.5f);
+        const int bodies = world->GetBodyCount();
+        b2World* raw = world.get();
+        auto companion = std::make_shared<int>(7);
+        std::weak_ptr<int> watch = companion;
+        test.AdoptWorld(std::move(world), std::move(companion));
+
+        EXPECT_EQ(test.m_world, raw);
+        EXPECT_EQ(test.m_mouseJoint, nullptr);
+        EXPECT_EQ(test.m_bomb, nullptr);
+        EXPECT_FALSE(test.m_bombSpawning);
+        EXPECT_EQ(test.m_pointCount, 0);
+        EXPECT_EQ(raw->GetContactManager().m_contactListener, &test);
+        EXPECT_EQ(test.m_groundBody->GetWorld(), raw);
+        EXPECT_EQ(test.m_groundBody->GetType(), b2_staticBody);
+        if (c.withStaticBody) {
+            EXPECT_EQ(test.m_groundBody, statics);
+            EXPECT_EQ(raw->GetBodyCount(), bodies);
+        } else {
+            EXPECT_EQ(test.m_groundBody->GetFixtureList(), nullptr);
+            EXPECT_EQ(raw->GetBodyCount(), bodies + 1);
+        }
+        // The companion lives while the world does.
+        EXPECT_FALSE(watch.expired());
+        test.MouseDown(b2Vec2(0.0f, 2.0f));
+        EXPECT_NE(test.m_mouseJoint, nullptr);
+        test.MouseUp(b2Vec2(0.0f, 2.0f));
+        test.AdoptWorld(std::make_unique<b2World>(b2Vec2(0.0f, -10.0f)));
+        EXPECT_TRUE(watch.expired());
+    }
 }

@@ -17,7 +17,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -184,11 +183,13 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     const std::string path = g_dir + "/bridge.json";
     const std::string original = ReadText(path);
     const int bodies = Player()->m_world->GetBodyCount();
+    // The player's file watch reads this clock: frames 50 ms apart, without waiting for them.
+    static ScenePlayer::TimePoint now;
+    Player()->SetClock([] { return now; });
     auto framesFor = [](int ms) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+        for (int elapsed = 0; elapsed < ms; elapsed += 50) {
+            now += std::chrono::milliseconds(50);
             RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     };
 
@@ -214,6 +215,7 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     Shell().settings.drawAABBs = 0;
     Shell().view = View();
     Resize(k_width, k_height);
+    Player()->SetClock(nullptr);
 }
 
 TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
