@@ -25,7 +25,8 @@ using TestCreateFcn = Test* (*)();
 using FileTestCreateFcn = Test* (*)(const char* file);
 
 // One row of the table of tests the shell can run: a test built in code (`factory`), or a test
-// that plays a file (`fileFactory` with `file`).
+// that plays a file (`fileFactory` with `file`). The program composes the table (the project's
+// is g_testEntries, TestCatalog.h) and hands it to the shell, which knows no test by name.
 struct TestEntry {
     const char* name;
     TestCreateFcn factory;
@@ -33,16 +34,8 @@ struct TestEntry {
     const char* file = nullptr;
 };
 
-// The program's table, ended by a row without a factory.
-extern TestEntry g_testEntries[];
-
-// Number of rows before the first row without a factory of either kind.
+// Number of rows before the first row without a factory of either kind; 0 for no table.
 int CountTests(const TestEntry* entries);
-
-// The program's table with a row for each scene file after the built-in rows, titled
-// "Scene: " + the file's name; ended like g_testEntries. The rows' texts live as long as the
-// process.
-const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles);
 
 // ---- The shell's state ----
 
@@ -58,8 +51,9 @@ struct View {
 };
 
 struct ShellState {
-    // The table the shell runs (set before ShellStart) and its number of rows (counted there).
-    const TestEntry* table = g_testEntries;
+    // The table the shell runs (set before ShellStart; ended by a row without a factory) and its
+    // number of rows (counted there).
+    const TestEntry* table = nullptr;
     int testCount = 0;
     // Row of the running test. Before ShellStart: the row to start with (clamped there).
     int testIndex = 0;

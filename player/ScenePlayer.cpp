@@ -75,9 +75,9 @@ bool ScenePlayer::Load(bool initial) {
     m_seenSignature = signature;
     m_report.clear();
     if (!loaded) {
-        const std::string what =
-            initial ? m_style.failureHeadline
-                    : "Could not reload the scene file; the running world stays.";
+        const std::string what = initial
+                                     ? m_style.failureHeadline
+                                     : "Could not reload the scene file; the running world stays.";
         if (initial && m_style.headlineOnStdout) {
             printf("%s\n", what.c_str());
             fflush(stdout);

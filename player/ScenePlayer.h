@@ -122,9 +122,9 @@ private:
     // The registry of the last good read: names and image records for a snapshot. The world
     // keeps it alive too (AdoptWorld).
     std::shared_ptr<Worldsnap> m_registry;
-    std::vector<Picture> m_pictures;           // render order, ties in file order
+    std::vector<Picture> m_pictures;             // render order, ties in file order
     std::vector<const b2Body*> m_pictureBodies;  // sorted
-    b2Vec2 m_originShift{0.0f, 0.0f};          // for pictures fixed in the world
+    b2Vec2 m_originShift{0.0f, 0.0f};            // for pictures fixed in the world
 
     Clock m_clock;
     FileSignature m_loadedSignature;

@@ -2,8 +2,8 @@
 #include <filesystem>
 
 #include "ScenePlayer.h"
-#include "Shell.h"
 #include "SkyrigPlatform.h"
+#include "TestCatalog.h"
 
 TestEntry g_testEntries[] = {
     {"Skyrig platform", SkyrigPlatform::Create},

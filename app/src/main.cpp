@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
+#include "TestCatalog.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "Smoke.h"
+#include "TestCatalog.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void StartShellOnce() {
     char name[] = "bench_demo";
     char* argv[] = {name, nullptr};
     Shell().modifiersSource = [] { return 0; };
+    Shell().table = g_testEntries;
     ShellStart(&argc, argv);
     started = true;
 }

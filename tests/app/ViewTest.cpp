@@ -69,7 +69,7 @@ TEST(TestTable, CountsRowsUpToTheFirstWithoutFactory) {
                                {"end name not consulted", nullptr},
                                {"after the end", NoTest}};
     EXPECT_EQ(CountTests(table), 2);
-    EXPECT_GE(CountTests(g_testEntries), 1);
+    EXPECT_EQ(CountTests(nullptr), 0);
 }
 
 TEST_F(ViewTest, ProjectionFollowsViewportZoomAndCentreAfterReshape) {

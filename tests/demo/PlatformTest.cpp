@@ -130,8 +130,8 @@ TEST_F(Platform, CommittedSceneIsLoadedAndFoundByName) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(demo.m_world->GetBodyCount(), read->GetBodyCount());
 
-    for (const char* name : {"jetA", "jetB", "rotaryJetL", "rotaryJetR", "sphere", "lightL",
-                             "lightR"}) {
+    for (const char* name :
+         {"jetA", "jetB", "rotaryJetL", "rotaryJetR", "sphere", "lightL", "lightR"}) {
         const WorldsnapImage_OpenGL* image = demo.PictureNamed(name);
         ASSERT_NE(image, nullptr) << name;
         EXPECT_NE(image->textureId, 0u) << image->file;

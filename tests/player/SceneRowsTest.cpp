@@ -24,6 +24,7 @@
 #include "Shell.h"
 #include "ShellFrames.h"
 #include "SkyrigPlatform.h"
+#include "TestCatalog.h"
 #include "Worldsnap.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
+#include "TestCatalog.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
