@@ -18,6 +18,7 @@ struct Control;
 // ---- The table of tests ----
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,16 @@ void SaveSnapshot(int);
 // the current folder, with "-2", "-3", ... before ".png" when the name is taken (never over a
 // file); the notice says where, or why not. F12 calls it.
 void SaveScreenshot(int);
+
+// "skyrig-YYYYMMDD-HHMMSS.png" for the given local time; from the second try on, "-N" before
+// ".png" (try 2 gives "...-2.png").
+std::string ScreenshotName(const std::tm& local, int attempt);
+
+// Creates the first free name of ScreenshotName in `folder` as an empty file (O_CREAT | O_EXCL, so
+// no existing file is ever opened) and gives its path. False with the reason when no file could
+// be created there.
+bool ClaimScreenshotFile(const std::string& folder, const std::tm& local, std::string* path,
+                         std::string* error);
 
 // The whole window as the frame just drawn left it (the back buffer, read after the swap), three
 // bytes a pixel, top row first, Shell().width x Shell().height pixels.

@@ -4,7 +4,8 @@
 // upright and flies to a target. It is the scene "skyrig.json" played by the scene player
 // (reading, pictures in render order, bodies without pictures, reports, reload on change and
 // snapshots), plus what only the demo has: the flight controller, the targets, the smoke and
-// the brightness of the jets' flames and lights.
+// the brightness of the jets' flames and lights. This is the demo library's one public header;
+// the rules it flies by, which need no window, are the flight library's (Flight.h).
 //
 // A scene that cannot be read leaves the base world in place: the demo then shows the base
 // overlay and its mode line and nothing else. A scene that lacks some of the demo's names runs
@@ -18,19 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "Flight.h"
 #include "ScenePlayer.h"
-
-// What the platform flies to. The "a" key cycles the modes in this order; the numbers are the
-// ones the headless driver writes.
-enum class TargetMode { None = 0, CycleStatic = 1, Dynamic = 2 };
-
-// Impulses chosen for one step: rotary in {-0.033, 0, +0.033}; directional 0 or from the
-// minimum to the maximum directional power.
-struct JetPowers {
-    float rotary = 0.0f;
-    float directionalA = 0.0f;
-    float directionalB = 0.0f;
-};
 
 // A copy of what drivers and tests read of the demo at one moment.
 struct DemoSnapshot {
@@ -114,6 +104,9 @@ public:
     void RunController();
     // Smoke of the jets that fired this step, from the platform's state after the world step.
     void EmitSmoke();
+    // Every smoke record with the smoke's picture and, when running, every record advanced by
+    // 1 / hz (none for a rate of 0 or less).
+    void DrawSmoke(float hz, bool running);
     // The loop through the static targets, then the pictures named "background" (the current
     // static target's tinted).
     void DrawTargetPathAndBackgrounds();

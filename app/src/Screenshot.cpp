@@ -1,6 +1,4 @@
 // F12: the frame just drawn saved as a PNG picture in the current folder.
-#include "Screenshot.h"
-
 #include <unistd.h>
 
 #include "FileReplace.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "Flight.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
-#include "Smoke.h"
 #include "TestCatalog.h"
 
 namespace {

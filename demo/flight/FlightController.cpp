@@ -1,8 +1,6 @@
-#include "FlightController.h"
-
 #include <cmath>
 
-#include "Tuning.h"
+#include "Flight.h"
 
 namespace {
 
@@ -109,4 +107,8 @@ void ApplyJetImpulses(b2Body* body, const JetPowers& powers) {
                              true);
     body->ApplyLinearImpulse(-powers.directionalA * dA, b2Mul(xf, k_jetAPoint), true);
     body->ApplyLinearImpulse(-powers.directionalB * dB, b2Mul(xf, k_jetBPoint), true);
+}
+
+float JetAlpha(float power) {
+    return power / k_maxDirectionalPower;
 }

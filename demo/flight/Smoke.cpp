@@ -1,18 +1,10 @@
-#include "Smoke.h"
-
-#include <GL/gl.h>
-
 #include <cstdlib>
 
-#include "FlightController.h"
-#include "Tuning.h"
-#include "WorldsnapImage_OpenGL.h"
+#include "Flight.h"
 
 namespace {
 
 constexpr float k_exhaustSpeedPerImpulse = 128.0f;
-// Below half a step of an 8-bit channel a drawn alpha rounds to 0.
-constexpr float k_invisibleLife = 0.5f / 255.0f;
 
 // Velocity of the platform's material point at world point q.
 b2Vec2 PointVelocity(const b2Body& body, const b2Vec2& q) {
@@ -83,25 +75,6 @@ void Smoke::EmitFromJets(const b2Body& platform, const JetPowers& powers) {
         EmitDirectional(platform, k_jetBPoint, JetBDirection(xf.q), powers.directionalB);
 }
 
-void Smoke::DrawAndAdvance(WorldsnapImage_OpenGL& smokeImage, float hz, bool running) {
-    // The panel keeps hz within 5 ... 200; a rate of 0 or less must not move particles to
-    // infinity.
-    const float dt = hz > 0.0f ? 1.0f / hz : 0.0f;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, smokeImage.textureId);
-    for (Particle& particle : m_particles) {
-        // A record whose alpha an 8-bit colour stores as 0 changes no pixel: most of the ring
-        // has faded that far, and the software renderer pays for every square it blends.
-        if (particle.life >= k_invisibleLife) {
-            glColor4f(1.0f, 1.0f, 1.0f, particle.life);
-            glPushMatrix();
-            glTranslatef(particle.position.x, particle.position.y, 0.0f);
-            const float k = ParticleDrawScale(particle);
-            glScalef(k, k, 1.0f);
-            smokeImage.renderUsingArrays();
-            glPopMatrix();
-        }
-        if (running) AdvanceParticle(particle, dt);
-    }
-    glDisable(GL_TEXTURE_2D);
+void Smoke::Advance(float dt) {
+    for (Particle& particle : m_particles) AdvanceParticle(particle, dt);
 }

@@ -1,6 +1,6 @@
-#include "Targets.h"
-
 #include <cmath>
+
+#include "Flight.h"
 
 namespace {
 

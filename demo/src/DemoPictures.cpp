@@ -1,6 +1,15 @@
 #include "DemoPictures.h"
 
-#include "Tuning.h"
+#include <GL/gl.h>
+
+#include "Flight.h"
+
+namespace {
+
+// Below half a step of an 8-bit channel a drawn alpha rounds to 0.
+constexpr float k_invisibleLife = 0.5f / 255.0f;
+
+}  // namespace
 
 std::unique_ptr<WorldsnapImage_OpenGL> LoadSmokePicture(const std::string& file,
                                                         const std::string& folder) {
@@ -13,6 +22,20 @@ std::unique_ptr<WorldsnapImage_OpenGL> LoadSmokePicture(const std::string& file,
     return std::make_unique<WorldsnapImage_OpenGL>(&smoke, folder);
 }
 
-float JetAlpha(float power) {
-    return power / k_maxDirectionalPower;
+void DrawSmokeRing(const Smoke& smoke, WorldsnapImage_OpenGL& picture) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, picture.textureId);
+    for (const Particle& particle : smoke.Particles()) {
+        // Most of the ring has faded that far, and the software renderer pays for every square
+        // it blends.
+        if (particle.life < k_invisibleLife) continue;
+        glColor4f(1.0f, 1.0f, 1.0f, particle.life);
+        glPushMatrix();
+        glTranslatef(particle.position.x, particle.position.y, 0.0f);
+        const float k = ParticleDrawScale(particle);
+        glScalef(k, k, 1.0f);
+        picture.renderUsingArrays();
+        glPopMatrix();
+    }
+    glDisable(GL_TEXTURE_2D);
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-// What the demo draws of its own with the image renderer: the smoke's picture, and how bright a
-// directional jet's flame and light are.
+// What the demo draws of its own with the image renderer: the smoke.
 
 #include <memory>
 #include <string>
 
 #include "WorldsnapImage_OpenGL.h"
 
+class Smoke;
+
 // The picture `file` in `folder` as a unit square around the origin, drawn once per live smoke
 // particle.
 std::unique_ptr<WorldsnapImage_OpenGL> LoadSmokePicture(const std::string& file,
                                                         const std::string& folder);
 
-// Opacity of a directional jet's flame and light: 0 when off, 1 at full power.
-float JetAlpha(float power);
+// Every record of the ring as a square of the smoke's picture, grown and faded with its life;
+// records faded beyond what an 8-bit colour shows are skipped.
+void DrawSmokeRing(const Smoke& smoke, WorldsnapImage_OpenGL& picture);

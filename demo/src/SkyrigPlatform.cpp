@@ -2,9 +2,8 @@
 
 #include "SkyrigPlatform.h"
 
-#include "FlightController.h"
-#include "Smoke.h"
-#include "Targets.h"
+#include "DemoPictures.h"
+#include "Flight.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ void SkyrigPlatform::Step(Settings* settings) {
 
     // Pictures first, then the debug layer the Draw switches ask for, then the text.
     DrawTargetPathAndBackgrounds();
-    if (m_smokePicture) m_smoke->DrawAndAdvance(*m_smokePicture, settings->hz, running);
+    DrawSmoke(settings->hz, running);
     DrawPlatformImages();
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "DemoPictures.h"
+#include "Flight.h"
 #include "SkyrigPlatform.h"
-#include "Smoke.h"
-#include "Targets.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
 

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Screenshot.h"
 #include "ShellFixture.h"
 
 namespace {

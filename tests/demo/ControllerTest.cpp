@@ -5,8 +5,7 @@
 
 #include <cmath>
 
-#include "FlightController.h"
-#include "Tuning.h"
+#include "Flight.h"
 
 namespace {
 

@@ -11,12 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "DemoPictures.h"
+#include "Flight.h"
 #include "GlTestWindow.h"
 #include "SkyrigPlatform.h"
-#include "Smoke.h"
-#include "Targets.h"
-#include "Tuning.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
 
@@ -331,7 +328,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
         ClearAndLookAt(centre, 4.0f);
         glEnable(GL_BLEND);
         glColor3f(1, 1, 1);
-        smoke.DrawAndAdvance(*demo.SmokePicture(), 60.0f, running);
+        demo.DrawSmoke(60.0f, running);
         const Rgb c = PixelAt(centre);
         return c.r + c.g + c.b;
     };

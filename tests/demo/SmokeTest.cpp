@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "Smoke.h"
+#include "Flight.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Targets.h"
+#include "Flight.h"
 
 namespace {
 
