@@ -1,6 +1,7 @@
 // The committed assets/ folder is exactly what the generator writes: running it again into an
 // empty folder gives the same files, byte for byte, and no others; the same holds for the
-// sample scenes in assets/scenes/.
+// sample scenes in assets/scenes/. The generator is this build's, or the one SKYRIG_ASSETGEN
+// names (the Release build's: its bytes must not depend on the optimiser).
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -51,10 +52,15 @@ void ExpectSameFiles(const std::string& committedDir, const std::string& generat
     }
 }
 
+std::string Generator() {
+    if (const char* named = getenv("SKYRIG_ASSETGEN")) return named;
+    return std::string(getenv("SKYRIG_BIN_DIR")) + "/assetgen";
+}
+
 class Regenerated : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string generator = std::string(getenv("SKYRIG_BIN_DIR")) + "/assetgen";
+        const std::string generator = Generator();
         char pattern[] = "/tmp/skyrig-assets-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         out = pattern;
@@ -85,7 +91,7 @@ TEST_F(Regenerated, SampleScenesAreTheCommittedBytes) {
 }
 
 TEST(Assets, GeneratorRefusesABadCommandLineAndAnUnwritableFolder) {
-    const std::string generator = std::string(getenv("SKYRIG_BIN_DIR")) + "/assetgen";
+    const std::string generator = Generator();
     EXPECT_NE(system(("'" + generator + "' 2>/dev/null").c_str()), 0);
     EXPECT_NE(system(("'" + generator + "' /nonexistent-folder/x 2>/dev/null").c_str()), 0);
 }

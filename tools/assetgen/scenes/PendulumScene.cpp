@@ -70,7 +70,7 @@ b2Body* AddWeight(SampleScene& scene, const b2Vec2& position, const b2Vec2& pivo
     // Settles the weight's own turning about the point it hangs from.
     weight->SetAngularDamping(2.0f);
     const b2Vec2 towardsPivot = pivot - position;
-    weight->SetTransform(position, std::atan2(-towardsPivot.x, towardsPivot.y));
+    weight->SetTransform(position, Atan2Of(-towardsPivot.x, towardsPivot.y));
     scene.AddPicture(weight, cordFile, b2Vec2(0.0f, radius + 0.5f * cordLength),
                      std::string(cordFile) == "spring.bmp" ? 0.5f : 0.15f, cordLength,
                      k_orderBehind);
@@ -83,7 +83,7 @@ b2Vec2 Top(b2Body* weight, float radius) {
 
 b2Vec2 Hanging(const b2Vec2& pivot, float distance, float degreesOut) {
     const float angle = degreesOut * k_pi / 180.0f;
-    return pivot + distance * b2Vec2(std::sin(angle), -std::cos(angle));
+    return pivot + distance * b2Vec2(SinOf(angle), -CosOf(angle));
 }
 
 void AddPendulums(SampleScene& scene, b2Body* beam) {

@@ -82,7 +82,7 @@ void AddGroundPictures(SampleScene& scene, b2Body* body, const std::vector<b2Vec
         const b2Vec2 up(-along.y / length, along.x / length);
         // A little longer than the segment, so that neighbouring strips overlap at the joins.
         scene.AddPicture(body, "ground.bmp", 0.5f * (a + b) - 0.5f * strip * up, length + 0.3f,
-                         strip, k_orderGround + 0.5f, std::atan2(along.y, along.x));
+                         strip, k_orderGround + 0.5f, Atan2Of(along.y, along.x));
         // Soil in columns narrow enough that the surface rises at most one unit across each,
         // so that the strip covers the step between a column's top and the surface.
         const float slope = std::fabs(along.y / along.x);
@@ -130,4 +130,16 @@ std::vector<SampleScene> BuildSampleScenes() {
     scenes.push_back(BuildGearsScene());
     scenes.push_back(BuildTowerScene());
     return scenes;
+}
+
+float SinOf(float angle) {
+    return static_cast<float>(std::sin(static_cast<double>(angle)));
+}
+
+float CosOf(float angle) {
+    return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
+
+float Atan2Of(float y, float x) {
+    return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }

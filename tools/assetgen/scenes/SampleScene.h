@@ -37,6 +37,14 @@ constexpr float k_orderFront = 4.0f;
 
 constexpr float k_pi = 3.14159265f;
 
+// Sine, cosine and arc tangent worked out in double precision and rounded once to float. The
+// single-precision functions of constant arguments are folded by the compiler in some builds and
+// called in others, and the two may differ in the last bit; these give the same scene bytes in
+// every build.
+float SinOf(float angle);
+float CosOf(float angle);
+float Atan2Of(float y, float x);
+
 // A world with gravity (0, -10), its static "ground" body and the backdrop picture over the
 // whole start view.
 SampleScene StartSampleScene(const char* file);

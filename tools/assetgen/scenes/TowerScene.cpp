@@ -42,11 +42,11 @@ void AddTower(SampleScene& scene, float x) {
 void AddWreckingBall(SampleScene& scene, const b2Vec2& pivot) {
     const float radius = 1.0f, ropeLength = 24.0f;
     const float out = 50.0f * k_pi / 180.0f;
-    const b2Vec2 down(-std::sin(out), -std::cos(out));
+    const b2Vec2 down(-SinOf(out), -CosOf(out));
     const b2Vec2 centre = pivot + (ropeLength + radius) * down;
     b2Body* ball = AddBall(scene, centre, radius, "iron_ball.bmp", 3.0f, 0.1f, "wrecking ball");
     // Turned so that its local +y points up the rope, which is drawn from its top.
-    ball->SetTransform(centre, std::atan2(down.x, -down.y));
+    ball->SetTransform(centre, Atan2Of(down.x, -down.y));
     scene.AddPicture(ball, "cord.bmp", b2Vec2(0.0f, radius + 0.5f * ropeLength), 0.2f, ropeLength,
                      k_orderBehind);
     // Hung from a crane body of its own, so that the ball still collides with the ground.
