@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
-// The class holds the file headers and its pixels in a BitmapBuffer, so their private headers come
-// along; BitmapBuffer is also what the renderer uploads from.
-#include "src/BitmapBuffer.h"
-#include "src/BitmapHeaders.h"
+// The class holds the file headers and its pixels in a BitmapBuffer, so their headers are public
+// beside this one; BitmapBuffer is also what the renderer uploads from.
+#include "BitmapBuffer.h"
+#include "BitmapHeaders.h"
 
 class CBitmap {
 public:

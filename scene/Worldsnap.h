@@ -13,7 +13,7 @@
 #include <vector>
 
 // The registry's name tables are members, so their private header comes along.
-#include "src/NameTable.h"
+#include "NameTable.h"
 
 class WorldsnapImage;
 
