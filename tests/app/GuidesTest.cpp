@@ -37,12 +37,12 @@ void PressSpecial(int key) {
 }  // namespace
 
 TEST_F(GuidesTest, F1ShowsEveryShellControlAndHidesThemAgain) {
-    Frames(2);
+    RunShellFrames(2);
     const std::vector<uint8_t> before = ReadWindowPixels();
     EXPECT_EQ(MiddleTextLines(before), 0);
 
     PressSpecial(GLUT_KEY_F1);
-    Frames(1);
+    RunShellFrames(1);
     const std::vector<uint8_t> help = ReadWindowPixels();
     // A heading for the keys and one for the mouse, a line per control; the probe has no keys of
     // its own, so no third section.
@@ -55,7 +55,7 @@ TEST_F(GuidesTest, F1ShowsEveryShellControlAndHidesThemAgain) {
     EXPECT_LT(under.r + under.g + under.b, plain.r + plain.g + plain.b);
 
     PressSpecial(GLUT_KEY_F1);
-    Frames(1);
+    RunShellFrames(1);
     EXPECT_EQ(ReadWindowPixels(), before);
 }
 
@@ -64,11 +64,11 @@ TEST_F(GuidesTest, FollowingEasesTheCentreWithAQuarterSecondTimeConstant) {
     Probe().following = true;
     Shell().view.centre.Set(30.0f, 10.0f);
     Shell().view.zoom = 2.0f;
-    Frames(15);
+    RunShellFrames(15);
     // Exponential smoothing over 15 frames: after 15 frames e^-1 of the distance is left.
     const b2Vec2 box = Probe().box->GetPosition();
     EXPECT_NEAR(b2Distance(Shell().view.centre, box), 30.0f * std::exp(-1.0f), 0.01f);
-    Frames(45);
+    RunShellFrames(45);
     EXPECT_LT(b2Distance(Shell().view.centre, box), 30.0f * std::exp(-4.0f) + 0.01f);
     EXPECT_EQ(Shell().view.zoom, 2.0f);
     EXPECT_TRUE(Probe().following);
@@ -77,7 +77,7 @@ TEST_F(GuidesTest, FollowingEasesTheCentreWithAQuarterSecondTimeConstant) {
 TEST_F(GuidesTest, FollowingMovesNothingUnlessTheTestAsks) {
     Probe().tracks = true;
     Shell().view.centre.Set(30.0f, 10.0f);
-    Frames(5);
+    RunShellFrames(5);
     EXPECT_EQ(Shell().view.centre, b2Vec2(30.0f, 10.0f));
 }
 
@@ -97,7 +97,7 @@ TEST_P(FollowingEnds, OnAPanOrHomeButNotOnAZoom) {
     const ViewAction& a = GetParam();
     Probe().tracks = true;
     Probe().following = true;
-    Frames(1);
+    RunShellFrames(1);
     a.act();
     EXPECT_EQ(Probe().following, !a.stopsFollowing) << a.name;
 }
@@ -146,7 +146,7 @@ TEST_P(LostSceneHint, ShowsOnlyWhenNoBodyIsInView) {
     const float halfWidth = 25.0f * float(s.tw) / float(s.th);
     Shell().view.centre.Set(c.viewLeft + halfWidth, 10.0f);
     Resize(s.width, s.height);
-    Frames(1);
+    RunShellFrames(1);
     const std::vector<uint8_t> frame = ReadWindowPixels();
     // "HOME: back to the scene", one line across the area's middle.
     const int middle =

@@ -7,7 +7,7 @@ class PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetView();
-        Frames(2);
+        RunShellFrames(2);
     }
     void TearDown() override {
         // Leave no text field active.
@@ -15,7 +15,7 @@ protected:
         KeyboardUp(13, 0, 0);
         ClickAt(100, 100);
         ResetView();
-        Frames(2);
+        RunShellFrames(2);
     }
 
     // Clicks into a spinner's text field, types the text and presses Enter.
@@ -25,13 +25,13 @@ protected:
         ClickAt(int(x0) + 10, int((y0 + y1) / 2));
         for (const char* c = text; *c; ++c) {
             Keyboard(*c, 0, 0);
-            Frames(1);
+            RunShellFrames(1);
             KeyboardUp(*c, 0, 0);
         }
         Keyboard(13, 0, 0);
-        Frames(1);
+        RunShellFrames(1);
         KeyboardUp(13, 0, 0);
-        Frames(1);
+        RunShellFrames(1);
     }
 
     // Clicks a spinner's "+" (step > 0) or "-" button.
@@ -124,7 +124,7 @@ TEST_F(PanelTest, SpinnersHoldTheirLimitsWhetherTypedOrStepped) {
     EXPECT_EQ(Shell().settings.hz, 5.0f);
 
     // Hertz reaches the settings at the next frame.
-    Frames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().settings.hz, 5.0f);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PanelTest, KeysTypedIntoAFieldDoNotReachTheShell) {
     Keyboard('p', 0, 0);  // not a digit: the field drops it, the shell must not pause
     Keyboard('z', 0, 0);
     Keyboard('Q', 0, 0);
-    Frames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().settings.pause, 0);
     EXPECT_EQ(Shell().view.zoom, 1.0f);
     EXPECT_TRUE(Log().keys.empty());
@@ -193,16 +193,16 @@ TEST_F(PanelTest, PauseAndSingleStepButtonsShareThePauseFlag) {
     EXPECT_EQ(Shell().settings.pause, 1);
     EXPECT_EQ(Shell().settings.singleStep, 0);
     const int held = Shell().test->m_stepCount;
-    Frames(3);
+    RunShellFrames(3);
     EXPECT_EQ(Shell().test->m_stepCount, held);
 
     // While paused, each press advances exactly one step.
     ClickAt(x, y);
-    Frames(3);
+    RunShellFrames(3);
     EXPECT_EQ(Shell().test->m_stepCount, held + 1);
     EXPECT_EQ(Shell().settings.singleStep, 0);
     ClickAt(x, y);
-    Frames(3);
+    RunShellFrames(3);
     EXPECT_EQ(Shell().test->m_stepCount, held + 2);
     EXPECT_EQ(Shell().settings.pause, 1);
 }
@@ -211,11 +211,11 @@ TEST_F(PanelTest, ClickShorterThanAFrameStillPressesTheButton) {
     int x, y;
     PanelCentre("Pause", &x, &y);
     MousePassiveMotion(x, y);
-    Frames(1);
+    RunShellFrames(1);
     // Press and release arrive together, before the panel's next frame.
     Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    Frames(3);
+    RunShellFrames(3);
     EXPECT_EQ(Shell().settings.pause, 1);
 }
 
@@ -252,7 +252,7 @@ TEST_F(PanelTest, TestListSelectsTheNextTest) {
     const int other = 1 - start;
     ClickAt(x, int(y1 + 4 + row * other + row / 2));
     EXPECT_EQ(Shell().testSelection, other);
-    Frames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().testIndex, other);
     EXPECT_EQ(Log().lastCreated, other);
 }

@@ -84,7 +84,7 @@ TEST_F(InTemporaryFolder, ClaimingTakesTheFirstFreeNameAndLeavesExistingFilesAlo
 }
 
 TEST_F(InTemporaryFolder, F12SavesTheFrameJustDrawnAndSaysWhere) {
-    Frames(2);
+    RunShellFrames(2);
     const std::vector<uint8_t> shown = ReadWindowPixels();
     KeyboardSpecial(GLUT_KEY_F12, 0, 0);
     KeyboardSpecialUp(GLUT_KEY_F12, 0, 0);
@@ -117,6 +117,6 @@ TEST_F(InTemporaryFolder, AFolderThatCannotTakeTheFileGetsTheReasonAndTheShellRu
     EXPECT_NE(Shell().notice.find("No such file or directory"), std::string::npos)
         << Shell().notice;
     EXPECT_EQ(Shell().noticeFrames, k_noticeFrames);
-    Frames(2);
+    RunShellFrames(2);
     EXPECT_EQ(Shell().noticeFrames, k_noticeFrames - 2);
 }

@@ -40,23 +40,6 @@ ProbeTest& Probe() {
     return *dynamic_cast<ProbeTest*>(Shell().test);
 }
 
-Rgb PixelAt(const std::vector<uint8_t>& frame, int x, int y) {
-    const uint8_t* p = &frame[(size_t(y) * Shell().width + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-}
-
-int TextBands(const std::vector<uint8_t>& frame, Rgb colour, int x0, int x1, int y0, int y1) {
-    int bands = 0;
-    bool inBand = false;
-    for (int y = y0; y < y1; ++y) {
-        bool found = false;
-        for (int x = x0; x < x1 && !found; ++x) found = PixelAt(frame, x, y) == colour;
-        if (found && !inBand) ++bands;
-        inBand = found;
-    }
-    return bands;
-}
-
 namespace {
 
 Test* CreateFirst() {
@@ -87,7 +70,7 @@ public:
         static char name[] = "app-test";
         static char* argv[] = {name, nullptr};
         ShellStart(&argc, argv);
-        Frames(10);
+        RunShellFrames(10);
     }
     void TearDown() override { ShellShutdown(); }
 };
@@ -96,23 +79,6 @@ public:
     ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
 
 }  // namespace
-
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-        glutMainLoopEvent();
-        SimulationLoop();
-    }
-}
-
-void ClickAt(int x, int y) {
-    MousePassiveMotion(x, y);
-    Frames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    Frames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    // The release frame acts on the click; the next one lets the panel let go of the control.
-    Frames(2);
-}
 
 void WorldToScreen(b2Vec2 p, int* x, int* y) {
     const ShellState& s = Shell();
@@ -123,13 +89,6 @@ void WorldToScreen(b2Vec2 p, int* x, int* y) {
     const float halfH = 25.0f * zoom;
     *x = int(std::lround((p.x - (c.x - halfW)) / (2.0f * halfW) * tw));
     *y = int(std::lround(th - (p.y - (c.y - halfH)) / (2.0f * halfH) * th));
-}
-
-void PanelCentre(const char* label, int* x, int* y) {
-    float x0, y0, x1, y1;
-    ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1)) << label;
-    *x = int((x0 + x1) / 2);
-    *y = int((y0 + y1) / 2);
 }
 
 void ResetView() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Shell.h"
+#include "ShellFrames.h"
 #include "Test.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,24 +50,8 @@ ProbeTest& Probe();
 // Modifier keys the shell and the panel see.
 extern int g_modifiers;
 
-// Runs frames as the event loop would, and lets the window system deliver its events.
-void Frames(int n);
-// Clicks the left button at window pixel (x, y), moving there first.
-void ClickAt(int x, int y);
 // Window pixel of a world point through the current view.
 void WorldToScreen(b2Vec2 p, int* x, int* y);
-// Centre of a panel control.
-void PanelCentre(const char* label, int* x, int* y);
-// The window's pixels of the frame just drawn, and one of them.
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-Rgb PixelAt(const std::vector<uint8_t>& frame, int x, int y);
-// Overlay text colour.
-constexpr Rgb k_textPink{230, 153, 153};
-// Bands of consecutive rows in [y0, y1) that hold a pixel of `colour` between x0 and x1.
-int TextBands(const std::vector<uint8_t>& frame, Rgb colour, int x0, int x1, int y0, int y1);
 
 // Puts the view and settings back to their start values.
 void ResetView();

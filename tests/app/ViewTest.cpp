@@ -150,7 +150,7 @@ TEST_F(ViewTest, TinyWindowKeepsAFiniteView) {
     EXPECT_GE(Shell().th, 1);
     const b2Vec2 p = ScreenToWorld(50, 50);
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
-    Frames(1);
+    RunShellFrames(1);
 }
 
 TEST_F(ViewTest, FrameCopiesHertzAndResetsTheTextLine) {

@@ -59,7 +59,7 @@ int MiddleTextLines(const Frame& frame) {
     for (int y = 60; y < k_height - 60; ++y) {
         bool pink = false;
         for (int x = 40; x < k_viewWidth - 40 && !pink; ++x)
-            pink = Near(At(frame, x, y), k_textPink, 0);
+            pink = Near(PixelAt(frame, x, y), k_textPink, 0);
         if (pink && !inBand) ++bands;
         inBand = pink;
     }
@@ -71,7 +71,7 @@ int ModeLineEnd(const Frame& frame) {
     int end = -1;
     for (int y = 19; y <= 33; ++y)
         for (int x = 0; x < k_viewWidth; ++x)
-            if (Near(At(frame, x, y), k_textPink, 0)) end = std::max(end, x);
+            if (Near(PixelAt(frame, x, y), k_textPink, 0)) end = std::max(end, x);
     return end;
 }
 
@@ -88,41 +88,41 @@ TEST_F(DemoShellTest, ReadmeControlsTablesAreTheHelpTableWordForWord) {
 TEST_F(DemoShellTest, F1ShowsTheShellsAndTheDemosControlsAndHidesThemAgain) {
     Shell().settings.pause = 1;
     Restart(0);
-    RunFrames(2);
+    RunShellFrames(2);
     const Frame before = ReadFrame();
     ASSERT_EQ(MiddleTextLines(before), 0);
 
     PressSpecial(GLUT_KEY_F1);
-    RunFrames(1);
+    RunShellFrames(1);
     // Three headings (keys, mouse, the demo) and a line for each control.
     const int lines = 3 + int(ShellKeyControls().size() + ShellMouseControls().size() +
                               Demo()->Controls().size());
     EXPECT_EQ(MiddleTextLines(ReadFrame()), lines);
 
     PressSpecial(GLUT_KEY_F1);
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_EQ(ReadFrame(), before);
 }
 
 TEST_F(DemoShellTest, FKeyTogglesFollowingWhichTheModeLineShowsAndARestartKeeps) {
     Shell().settings.pause = 1;
     Restart(0);
-    RunFrames(1);
+    RunShellFrames(1);
     const int plain = ModeLineEnd(ReadFrame());
     ASSERT_GT(plain, 0);
 
     Press('f');
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_TRUE(SkyrigPlatform::FollowsPlatform());
     // ", following" adds eleven characters of eight pixels.
     EXPECT_EQ(ModeLineEnd(ReadFrame()) - plain, 88);
     Press('r');
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_TRUE(SkyrigPlatform::FollowsPlatform());
     EXPECT_EQ(ModeLineEnd(ReadFrame()) - plain, 88);
 
     Press('f');
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_FALSE(SkyrigPlatform::FollowsPlatform());
     EXPECT_EQ(ModeLineEnd(ReadFrame()), plain);
 }
@@ -133,7 +133,7 @@ TEST_F(DemoShellTest, FollowingBringsThePlatformBackToTheMiddleUntilAPan) {
     Shell().view.centre.Set(40.0f, -10.0f);
     Resize(k_width, k_height);
     Press('f');
-    RunFrames(60);
+    RunShellFrames(60);
     const b2Vec2 platform = Demo()->Snapshot().position;
     // Four time constants: under 2 % of the 50 units left.
     EXPECT_LT(b2Distance(Shell().view.centre, platform), 1.0f);
@@ -142,7 +142,7 @@ TEST_F(DemoShellTest, FollowingBringsThePlatformBackToTheMiddleUntilAPan) {
     PressSpecial(GLUT_KEY_RIGHT);
     EXPECT_FALSE(SkyrigPlatform::FollowsPlatform());
     const b2Vec2 panned = Shell().view.centre;
-    RunFrames(10);
+    RunShellFrames(10);
     EXPECT_EQ(Shell().view.centre, panned);
 }
 
@@ -164,19 +164,19 @@ TEST_P(PlatformArrow, SitsAtTheEdgeTowardThePlatformAndPointsOutward) {
     const ArrowCase& c = GetParam();
     Shell().settings.pause = 1;
     Restart(0);
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Compare(Frame(ReadFrame().size()), ReadFrame(), {k_arrowOrange}).inColour, 0)
         << "arrow drawn while the platform is in view";
 
     Shell().view.centre = c.viewCentre;
     Resize(k_width, k_height);
-    RunFrames(1);
+    RunShellFrames(1);
     const Frame frame = ReadFrame();
     int count = 0, minX = k_width, maxX = -1, minY = k_height, maxY = -1;
     double sumX = 0, sumY = 0;
     for (int y = 0; y < k_height; ++y)
         for (int x = 0; x < k_width; ++x)
-            if (Near(At(frame, x, y), k_arrowOrange, 0)) {
+            if (Near(PixelAt(frame, x, y), k_arrowOrange, 0)) {
                 ++count;
                 sumX += x;
                 sumY += y;

@@ -33,30 +33,16 @@ std::string AssetsDir() {
     return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
 }
 
-void RunFrames(int n) {
-    RunShellFrames(n);
-}
-
 Frame ReadFrame() {
     return ReadWindowPixels();
-}
-
-Rgb At(const Frame& f, int x, int y) {
-    const unsigned char* p = &f[(size_t(y) * k_width + x) * 3];
-    return Rgb{p[0], p[1], p[2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
 }
 
 Difference Compare(const Frame& before, const Frame& after, const std::vector<Rgb>& colours) {
     Difference d;
     for (int y = 0; y < k_height; ++y)
         for (int x = 0; x < k_viewWidth; ++x) {
-            const Rgb a = At(after, x, y);
-            if (Near(At(before, x, y), a, 0)) continue;
+            const Rgb a = PixelAt(after, x, y);
+            if (Near(PixelAt(before, x, y), a, 0)) continue;
             ++d.changed;
             for (const Rgb& c : colours)
                 if (Near(a, c, 3)) {
@@ -99,11 +85,11 @@ Frame DemoShellTest::FreshRun(const Settings& settings, int frames, bool bombThe
     Restart(0);
     srand(1);
     if (bombTheCrates) {
-        RunFrames(frames - k_bombFrames);
+        RunShellFrames(frames - k_bombFrames);
         Demo()->LaunchBomb(b2Vec2(-17.0f, 6.0f), b2Vec2(25.0f, -60.0f));
-        RunFrames(k_bombFrames);
+        RunShellFrames(k_bombFrames);
     } else {
-        RunFrames(frames);
+        RunShellFrames(frames);
     }
     return ReadFrame();
 }

@@ -12,17 +12,12 @@
 #include <vector>
 
 #include "Shell.h"
+#include "ShellFrames.h"
 #include "SkyrigPlatform.h"
 
 constexpr int k_width = 1024;
 constexpr int k_height = 768;
 constexpr int k_viewWidth = k_width - k_panelWidth;
-
-struct Rgb {
-    int r, g, b;
-};
-
-constexpr Rgb k_textPink{230, 153, 153};
 
 // Modifier keys the shell sees.
 extern int g_modifiers;
@@ -34,10 +29,7 @@ extern Settings g_startSettings;
 
 using Frame = std::vector<unsigned char>;  // RGB, rows from the top
 
-void RunFrames(int n);
 Frame ReadFrame();
-Rgb At(const Frame& f, int x, int y);
-bool Near(Rgb a, Rgb b, int tolerance);
 
 // Pixels of the world area that differ between two frames, and how many of those show `colour`
 // in `after`.

@@ -18,20 +18,20 @@ TEST_F(DemoShellTest, ChosenDemoSwitchesShapesAndJointsOffAndARestartKeepsTheUse
     Shell().settings.drawJoints = 1;
     Keyboard('r', 0, 0);
     KeyboardUp('r', 0, 0);
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().settings.drawShapes, 1);
     EXPECT_EQ(Shell().settings.drawJoints, 1);
 
     // Chosen again from the list: off again.
     Keyboard(']', 0, 0);
     KeyboardUp(']', 0, 0);
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().testIndex, 1);
     EXPECT_EQ(Shell().settings.drawShapes, 0);
     EXPECT_EQ(Shell().settings.drawJoints, 0);
     Keyboard('[', 0, 0);
     KeyboardUp('[', 0, 0);
-    RunFrames(1);
+    RunShellFrames(1);
     EXPECT_EQ(Shell().testIndex, 0);
 }
 
@@ -117,7 +117,7 @@ TEST_F(DemoShellTest, EverySwitchOffShowsThePicturesOnly) {
     Restart(0);
     srand(1);
     Demo()->m_world->SetDebugDraw(nullptr);
-    RunFrames(40);
+    RunShellFrames(40);
     EXPECT_EQ(ReadFrame(), all);
 }
 
@@ -129,23 +129,23 @@ TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
     const Frame before = FreshRun(paused, 3);
     // Into the open sky left of the platform, away from every picture but the backgrounds.
     Demo()->LaunchBomb(b2Vec2(-12.0f, 30.0f), b2Vec2(0.0f, 0.0f));
-    RunFrames(1);
+    RunShellFrames(1);
     const Frame launched = ReadFrame();
     int x = 0, y = 0;
     WorldToPixel(Demo()->m_bomb->GetPosition(), &x, &y);
     int outline = 0;
     for (int py = y - 8; py <= y + 8; ++py)
         for (int px = x - 8; px <= x + 8; ++px) {
-            if (Near(At(launched, px, py), k_awake, 3)) ++outline;
+            if (Near(PixelAt(launched, px, py), k_awake, 3)) ++outline;
             EXPECT_TRUE(std::abs(px - x) <= 7 || std::abs(py - y) <= 7 ||
-                        Near(At(launched, px, py), At(before, px, py), 0))
+                        Near(PixelAt(launched, px, py), PixelAt(before, px, py), 0))
                 << "changed far from the bomb at " << px << "," << py;
         }
     EXPECT_GT(outline, 8) << "no bomb outline at " << x << "," << y;
 
     // Running, it falls; it is drawn where it is.
     Shell().settings.pause = 0;
-    RunFrames(40);
+    RunShellFrames(40);
     const Frame running = ReadFrame();
     const b2Vec2 p = Demo()->m_bomb->GetPosition();
     EXPECT_LT(p.y, 29.0f);
@@ -153,7 +153,7 @@ TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
     outline = 0;
     for (int py = y - 8; py <= y + 8; ++py)
         for (int px = x - 8; px <= x + 8; ++px)
-            if (Near(At(running, px, py), k_awake, 3)) ++outline;
+            if (Near(PixelAt(running, px, py), k_awake, 3)) ++outline;
     EXPECT_GT(outline, 8) << "no bomb outline at " << x << "," << y << " while running";
 }
 
@@ -173,9 +173,9 @@ TEST_F(DemoShellTest, OverlayLinesReadOverTheTruss) {
         const int baseline = 30 + 15 * line;
         for (int y = baseline - 11; y <= baseline + 2; ++y)
             for (int x = 70; x < 340; ++x) {
-                const Rgb p = At(plain, x, y);
+                const Rgb p = PixelAt(plain, x, y);
                 if (std::min({p.r, p.g, p.b}) > 110) ++trussPixels;
-                const Rgb q = At(lines, x, y);
+                const Rgb q = PixelAt(lines, x, y);
                 if (Near(q, k_textPink, 2))
                     ++textPixels;
                 else if (std::max({q.r, q.g, q.b}) > 110)
@@ -199,12 +199,12 @@ TEST_F(DemoShellTest, RestartsGiveThePictureOfAFreshStart) {
         Shell().settings = settings;
         Restart(0);
         for (int i = 0; i < restarts; ++i) {
-            RunFrames(7 + 3 * i);
+            RunShellFrames(7 + 3 * i);
             Keyboard('r', 0, 0);
             KeyboardUp('r', 0, 0);
         }
         srand(1);
-        RunFrames(60);
+        RunShellFrames(60);
         EXPECT_EQ(ReadFrame(), fresh) << restarts << " restarts";
     }
 }
@@ -230,7 +230,7 @@ TEST_F(DemoShellTest, AMissingOrBrokenSceneSaysWhyInTheWindow) {
         bool inBand = false;
         for (int y = 0; y < 200; ++y) {
             bool pink = false;
-            for (int x = 0; x < 600 && !pink; ++x) pink = Near(At(frame, x, y), k_textPink, 2);
+            for (int x = 0; x < 600 && !pink; ++x) pink = Near(PixelAt(frame, x, y), k_textPink, 2);
             if (pink && !inBand) ++bands;
             inBand = pink;
         }
@@ -264,12 +264,12 @@ TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
 TEST_F(DemoShellTest, CtrlArrowMovesTheDynamicTargetsCircleWithTheWorld) {
     SkyrigPlatform::SetMode(TargetMode::Dynamic);
     Restart(0);
-    RunFrames(3);
+    RunShellFrames(3);
     g_modifiers = GLUT_ACTIVE_CTRL;
     KeyboardSpecial(GLUT_KEY_LEFT, 0, 0);  // every body moves 2 units left
     KeyboardSpecial(GLUT_KEY_UP, 0, 0);    // and 2 up
     g_modifiers = 0;
-    RunFrames(100);
+    RunShellFrames(100);
     const b2Vec2 centre(-2.0f, 22.0f);
     const DemoSnapshot snapshot = Demo()->Snapshot();
     ASSERT_TRUE(snapshot.hasDynamicTarget);

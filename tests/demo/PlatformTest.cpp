@@ -14,6 +14,7 @@
 #include "Flight.h"
 #include "GlTestWindow.h"
 #include "SkyrigPlatform.h"
+#include "TempDir.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
 
@@ -52,21 +53,6 @@ public:
 private:
     char m_previous[4096];
     bool m_ok;
-};
-
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/skyrig-demo-XXXXXX";
-        m_path = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() {
-        if (!m_path.empty()) system(("rm -rf '" + m_path + "'").c_str());
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
 };
 
 std::string AssetsDir() {
@@ -404,7 +390,7 @@ TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
                           {"[1, 2]", "Invalid scene 'skyrig.json'"}};
     for (const Case& c : cases) {
         const char* contents = c.contents;
-        TempDir dir;
+        TempDir dir("skyrig-demo");
         if (contents) std::ofstream(dir.path() + "/skyrig.json") << contents;
         InDirectory in(dir.path());
         ASSERT_TRUE(in.ok());
@@ -443,7 +429,7 @@ class PartialScenes : public Platform, public ::testing::WithParamInterface<Part
 
 TEST_P(PartialScenes, RunWithoutUsingWhatIsMissing) {
     const PartialScene c = GetParam();
-    TempDir dir;
+    TempDir dir("skyrig-demo");
     WriteFixtureScene(dir.path() + "/skyrig.json", c.platform, c.targets, c.dynamicTarget);
     InDirectory in(dir.path());
     ASSERT_TRUE(in.ok());
@@ -486,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartialScenes,
                          });
 
 TEST_F(Platform, AChangedSceneFileIsReadAgainAndItsBodiesFoundAnew) {
-    TempDir dir;
+    TempDir dir("skyrig-demo");
     const std::string path = dir.path() + "/skyrig.json";
     WriteFixtureScene(path, true, false, false);
     InDirectory in(dir.path());
@@ -513,7 +499,7 @@ TEST_F(Platform, AChangedSceneFileIsReadAgainAndItsBodiesFoundAnew) {
 }
 
 TEST_F(Platform, StaticPlatformHasItsPowersStoredButDoesNotMove) {
-    TempDir dir;
+    TempDir dir("skyrig-demo");
     WriteFixtureScene(dir.path() + "/skyrig.json", true, true, true, b2_staticBody);
     InDirectory in(dir.path());
     ASSERT_TRUE(in.ok());

@@ -80,32 +80,14 @@ public:
 
 ::testing::Environment* const g_sceneRows = ::testing::AddGlobalTestEnvironment(new SceneRows);
 
-void RunFrames(int n) {
-    RunShellFrames(n);
-}
-
 void Press(unsigned char key) {
     Keyboard(key, 0, 0);
     KeyboardUp(key, 0, 0);
 }
 
 // Rows of the window (top down) holding overlay text, counted as bands, left of x = 600.
-int TextBands(int yTo) {
-    const std::vector<uint8_t> raw = ReadWindowPixels();
-    int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < yTo; ++y) {
-        const int row = y;
-        bool pink = false;
-        for (int x = 0; x < 600 && !pink; ++x) {
-            const unsigned char* p = &raw[(size_t(row) * k_width + x) * 3];
-            pink =
-                std::abs(p[0] - 230) <= 2 && std::abs(p[1] - 153) <= 2 && std::abs(p[2] - 153) <= 2;
-        }
-        if (pink && !inBand) ++bands;
-        inBand = pink;
-    }
-    return bands;
+int TextBandsAbove(int yTo) {
+    return TextBands(ReadWindowPixels(), k_textPink, 0, 600, 0, yTo, 2);
 }
 
 // Colours of the world area: pictures give many, solid shapes a handful.
@@ -143,7 +125,7 @@ std::vector<BodyState> States(b2World* world) {
 
 void GoToRow(int row) {
     Shell().testSelection = row;
-    RunFrames(1);
+    RunShellFrames(1);
     ASSERT_EQ(Shell().testIndex, row);
 }
 
@@ -157,9 +139,9 @@ TEST(SceneRowsTest, TheProgramStartsOnTheFirstSceneWithItsPictures) {
     EXPECT_TRUE(Player()->SceneLoaded());
     // Seen through its pictures: outlines start switched off, as in the demo.
     EXPECT_EQ(Shell().settings.drawShapes, 0);
-    RunFrames(5);
+    RunShellFrames(5);
     EXPECT_GT(WorldColours(), 300u);
-    EXPECT_EQ(TextBands(100), 1);  // the title alone
+    EXPECT_EQ(TextBandsAbove(100), 1);  // the title alone
 }
 
 TEST(SceneRowsTest, ABrokenFileSaysWhyOnScreenAndTheProgramRunsOn) {
@@ -169,12 +151,12 @@ TEST(SceneRowsTest, ABrokenFileSaysWhyOnScreenAndTheProgramRunsOn) {
     EXPECT_NE(err.find(g_dir + "/broken.json"), std::string::npos) << err;
     ASSERT_NE(Player(), nullptr);
     EXPECT_FALSE(Player()->SceneLoaded());
-    RunFrames(30);
+    RunShellFrames(30);
     // Title, "Could not load scene file." and the reader's message naming file and place.
-    EXPECT_GE(TextBands(200), 3);
+    EXPECT_GE(TextBandsAbove(200), 3);
     EXPECT_NE(Player()->Report().at(1).find("broken.json"), std::string::npos);
     Press('r');
-    RunFrames(3);
+    RunShellFrames(3);
     EXPECT_EQ(Shell().testIndex, 2);
     GoToRow(1);
 }
@@ -190,7 +172,7 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     auto framesFor = [](int ms) {
         for (int elapsed = 0; elapsed < ms; elapsed += 50) {
             now += std::chrono::milliseconds(50);
-            RunFrames(1);
+            RunShellFrames(1);
         }
     };
 
@@ -221,9 +203,9 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
 
 TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
     GoToRow(1);
-    RunFrames(40);
+    RunShellFrames(40);
     Shell().settings.pause = 1;
-    RunFrames(1);
+    RunShellFrames(1);
     testing::internal::CaptureStdout();
     Press(19);  // Ctrl+S
     testing::internal::GetCapturedStdout();
@@ -242,17 +224,12 @@ TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
 
     // The button writes the next number; the first file is left as it was.
     const std::string firstText = ReadText(first);
-    float x0, y0, x1, y1;
-    RunFrames(1);
-    ASSERT_TRUE(ShellPanelItemRect("Save Snapshot", &x0, &y0, &x1, &y1));
-    const int x = int((x0 + x1) / 2), y = int((y0 + y1) / 2);
+    int x = 0, y = 0;
+    RunShellFrames(1);
+    PanelCentre("Save Snapshot", &x, &y);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
     testing::internal::CaptureStdout();
-    MousePassiveMotion(x, y);
-    RunFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    RunFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    RunFrames(2);
+    ClickAt(x, y);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Shell().notice, "Snapshot saved as " + g_dir + "/bridge-snapshot-2.json");
     EXPECT_EQ(ReadText(first), firstText);
@@ -261,7 +238,7 @@ TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
 
 TEST(SceneRowsTest, TheDemosSnapshotGoesIntoTheDemosFolder) {
     GoToRow(0);
-    RunFrames(20);
+    RunShellFrames(20);
     testing::internal::CaptureStdout();
     Press(19);
     testing::internal::GetCapturedStdout();

@@ -12,21 +12,11 @@
 #include <ostream>
 #include <vector>
 
+#include "Rgb.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
-
-struct Rgb {
-    int r, g, b;
-
-    friend bool operator==(const Rgb& a, const Rgb& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b;
-    }
-    friend bool operator!=(const Rgb& a, const Rgb& b) { return !(a == b); }
-    friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-        return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-    }
-};
 
 class GlTestWindow {
 public:

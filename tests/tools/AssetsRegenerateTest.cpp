@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 
+#include "TempDir.h"
+
 namespace {
 
 std::set<std::string> FilesIn(const std::string& dir) {
@@ -61,16 +63,13 @@ class Regenerated : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string generator = Generator();
-        char pattern[] = "/tmp/skyrig-assets-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        out = pattern;
+        ASSERT_FALSE(dir.path().empty());
+        out = dir.path();
         ASSERT_EQ(system(("'" + generator + "' '" + out + "'").c_str()), 0);
-    }
-    void TearDown() override {
-        if (!out.empty()) system(("rm -rf '" + out + "'").c_str());
     }
 
     const std::string assets = std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+    TempDir dir{"skyrig-assets"};
     std::string out;
 };
 
