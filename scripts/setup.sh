@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libbox2d-dev libjsoncpp-dev freeglut3-dev libgl-dev libglu1-mesa-dev libimgui-dev libstb-dev
-  libpng-dev
+  libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri xdotool imagemagick x11-utils
   clang-14 libclang-rt-14-dev
