@@ -48,14 +48,22 @@ ScenePlayer::ScenePlayer(const std::string& path) : m_path(path), m_folder(Folde
 
 ScenePlayer::~ScenePlayer() = default;
 
+std::vector<FileSignature> ScenePlayer::Signatures() const {
+    std::vector<FileSignature> signatures{SignatureOf(m_path)};
+    for (const std::string& path : m_picturePaths) signatures.push_back(SignatureOf(path));
+    return signatures;
+}
+
 bool ScenePlayer::Load(bool initial) {
     // Taken before the read: a change made while reading is seen at the next look.
     const FileSignature signature = SignatureOf(m_path);
     auto registry = std::make_unique<Worldsnap>(false);
     std::string error;
     b2World* loaded = registry->readFromFile(m_path.c_str(), error);
-    m_loadedSignature = signature;
-    m_seenSignature = signature;
+    // A failed read keeps the pictures of the running world under watch.
+    m_loadedSignature = Signatures();
+    m_loadedSignature[0] = signature;
+    m_seenSignature = m_loadedSignature;
     m_report.clear();
     if (!loaded) {
         const char* what = initial ? "Could not load scene file."
@@ -95,9 +103,22 @@ bool ScenePlayer::Load(bool initial) {
 
     std::vector<WorldsnapImage*> records;
     registry->getAllImages(records);
+    m_picturePaths.clear();
+    for (const WorldsnapImage* record : records)
+        if (!record->file.empty()) m_picturePaths.push_back(PathInFolder(m_folder, record->file));
+    m_loadedSignature = Signatures();
+    m_loadedSignature[0] = signature;
+    m_seenSignature = m_loadedSignature;
     for (const WorldsnapImage* record : records) {
         auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder);
-        if (picture->textureId == 0) continue;  // reported by the renderer; left out
+        if (picture->textureId == 0) {
+            // Reported on stderr by the renderer; the window says it once per picture file.
+            const std::string line =
+                "Picture '" + record->file + "' not drawn: " + picture->loadError;
+            if (std::find(m_report.begin(), m_report.end(), line) == m_report.end())
+                m_report.push_back(line);
+            continue;
+        }
         if (picture->body) m_pictureBodies.push_back(picture->body);
         m_pictures.push_back(std::move(picture));
     }
@@ -108,7 +129,8 @@ bool ScenePlayer::Load(bool initial) {
 }
 
 bool ScenePlayer::ReloadIfChanged() {
-    const FileSignature now = SignatureOf(m_path);
+    const std::vector<FileSignature> now = Signatures();
+    if (now[0].exists && m_notice.find("removed") != std::string::npos) m_notice.clear();
     if (now == m_loadedSignature) {
         m_seenSignature = now;
         return false;
@@ -118,10 +140,28 @@ bool ScenePlayer::ReloadIfChanged() {
         m_seenSignature = now;
         return false;
     }
-    if (!now.exists) return false;
-    const bool loaded = Load(false);
-    if (loaded) ++m_reloads;
-    return loaded;
+    if (!now[0].exists) {
+        m_notice = FileNameOf(m_path) + " was removed; the running world stays";
+        m_noticeUntil = std::chrono::steady_clock::time_point::max();
+        return false;
+    }
+    return ReloadNow();
+}
+
+bool ScenePlayer::ReloadNow() {
+    if (!Load(false)) return false;
+    ++m_reloads;
+    m_notice = "Reloaded " + FileNameOf(m_path);
+    m_noticeUntil = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    return true;
+}
+
+void ScenePlayer::Reload() {
+    ReloadNow();
+}
+
+std::string ScenePlayer::Notice() const {
+    return std::chrono::steady_clock::now() < m_noticeUntil ? m_notice : std::string();
 }
 
 void ScenePlayer::Step(Settings* settings) {
@@ -136,15 +176,19 @@ void ScenePlayer::Step(Settings* settings) {
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
     DrawDebugLayer(settings);
-    DrawTextLines(m_report);
+    std::vector<std::string> lines = m_report;
+    const std::string notice = Notice();
+    if (!notice.empty()) lines.push_back(notice);
+    DrawTextLines(lines);
     DrawOverlay(settings);
 }
 
 void ScenePlayer::DrawPictures() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each picture's own opacity scales this colour.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (const auto& picture : m_pictures) {
-        glColor4f(1.0f, 1.0f, 1.0f, picture->opacity);
         if (picture->body) {
             picture->render();
         } else {

@@ -49,8 +49,14 @@ public:
     const std::vector<std::string>& Report() const { return m_report; }
     // Looks at the file now (the step does so a few times a second) and reads it again when it
     // changed and has stayed unchanged since the previous look. True when a new world was read.
+    // A change to a picture file the scene uses counts as a change of the scene.
     bool ReloadIfChanged();
+    // Reads the file again now, changed or not (F5).
+    void Reload() override;
     int ReloadCount() const { return m_reloads; }
+    // A short line about the file under the report: "Reloaded NAME" for two seconds after a
+    // reload, or that the file was removed while it stays away. Empty when there is none.
+    std::string Notice() const;
 
     // How often the file is looked at.
     static constexpr std::chrono::milliseconds k_watchPeriod{250};
@@ -71,8 +77,15 @@ private:
     std::vector<const b2Body*> m_pictureBodies;                      // sorted
     b2Vec2 m_originShift{0.0f, 0.0f};  // for pictures fixed in the world
 
-    FileSignature m_loadedSignature;
-    FileSignature m_seenSignature;
+    // Signatures of the scene file and then of every picture file it names.
+    std::vector<FileSignature> Signatures() const;
+    bool ReloadNow();
+
+    std::vector<std::string> m_picturePaths;
+    std::vector<FileSignature> m_loadedSignature;
+    std::vector<FileSignature> m_seenSignature;
+    std::string m_notice;
+    std::chrono::steady_clock::time_point m_noticeUntil;
     std::chrono::steady_clock::time_point m_nextLook;
     int m_reloads = 0;
 };
