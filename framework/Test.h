@@ -77,6 +77,8 @@ public:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
     virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
+    // F5: a test read from a file reads it again now.
+    virtual void Reload() {}
     virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
     virtual void MouseDown(const b2Vec2& p);
     virtual void MouseUp(const b2Vec2& p);

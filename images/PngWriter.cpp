@@ -44,3 +44,34 @@ bool WritePng(const std::string& path, int width, int height,
     if (!ok && error) *error = why;
     return ok;
 }
+
+bool WriteRgbaPngBottomUp(const std::string& path, unsigned width, unsigned height,
+                          const std::vector<uint8_t>& rgbaBottomUp, std::string* error) {
+    std::string why;
+    std::vector<uint8_t> png;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    bool ok = width > 0 && height > 0 && rgbaBottomUp.size() == size_t{width} * height * 4;
+    if (!ok)
+        why = "the pixels do not match a " + std::to_string(width) + " x " +
+              std::to_string(height) + " picture";
+    if (ok) {
+        png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+        png.resize(size);
+        // A negative row stride writes the last row of the buffer first: the picture's top.
+        const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+        ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgbaBottomUp.data(), stride,
+                                       nullptr) != 0;
+        if (!ok) why = std::string("libpng cannot encode the picture: ") + image.message;
+        png_image_free(&image);
+        png.resize(ok ? size : 0);
+    }
+    ok = ok &&
+         ReplaceFileContents(
+             path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why);
+    if (!ok && error) *error = why;
+    return ok;
+}

@@ -15,3 +15,9 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgbTopDown,
 // only by a complete one. False, with the reason in *error when given, on any failure.
 bool WritePng(const std::string& path, int width, int height,
               const std::vector<uint8_t>& rgbTopDown, std::string* error = nullptr);
+
+// A picture with transparency: width × height pixels of four bytes (red, green, blue, alpha),
+// bottom row first as textures hold them, written upright as an 8-bit RGBA PNG file with
+// ReplaceFileContents. False, with the reason in *error when given, on any failure.
+bool WriteRgbaPngBottomUp(const std::string& path, unsigned width, unsigned height,
+                          const std::vector<uint8_t>& rgbaBottomUp, std::string* error = nullptr);

@@ -32,6 +32,7 @@ WorldsnapImage::WorldsnapImage()
       center(0, 0),
       angle(0),
       scale(1),
+      aspectScale(1),
       flip(false),
       opacity(1),
       filter(1),
@@ -71,6 +72,7 @@ void WorldsnapImage::copyFrom(const WorldsnapImage& other) {
     center = other.center;
     angle = other.angle;
     scale = other.scale;
+    aspectScale = other.aspectScale;
     flip = other.flip;
     opacity = other.opacity;
     filter = other.filter;

@@ -34,6 +34,9 @@ public:
     b2Vec2 center;
     float angle;
     float scale;
+    // Widens the picture beyond its own width-to-height ratio when it is drawn from center,
+    // angle and scale (a record without a mesh or corners).
+    float aspectScale;
     bool flip;
     float opacity;
     int32_t filter;

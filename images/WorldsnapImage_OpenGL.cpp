@@ -5,7 +5,8 @@
 #include <map>
 #include <set>
 
-#include "Bitmap.h"
+#include "ImageQuad.h"
+#include "PictureFile.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
 struct SharedTexture {
     GLuint id = 0;
     int users = 0;
+    float aspect = 1.0f;  // the picture's width / height
 };
 
 std::map<std::pair<std::string, bool>, SharedTexture>& SharedTextures() {
@@ -29,20 +31,22 @@ std::map<std::pair<std::string, bool>, SharedTexture>& SharedTextures() {
     return textures;
 }
 
-// Decodes and uploads a picture; 0 when it cannot be read (said once per file and process).
-GLuint UploadPicture(const std::string& path, bool linear) {
-    CBitmap bitmap;
-    if (!bitmap.Load(path.c_str())) {
-        static std::set<std::string> reported;
-        if (reported.insert(path).second)
-            std::printf("Could not load image file '%s'\n", path.c_str());
+// Why each picture that could not be used was refused; each is said once per process.
+std::map<std::string, std::string>& PictureRefusals() {
+    static std::map<std::string, std::string> refusals;
+    return refusals;
+}
+
+// Decodes and uploads a picture; 0, with the reason, when it cannot be used.
+GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::string* reason) {
+    PictureData picture;
+    if (!LoadPictureFile(path, &picture, reason)) {
+        if (PictureRefusals().emplace(path, *reason).second)
+            std::fprintf(stderr, "Could not load image file '%s': %s\n", path.c_str(),
+                         reason->c_str());
         return 0;
     }
-
-    const std::size_t pixelBytes = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
-    const BitmapBuffer rgba = BitmapBuffer::allocate(pixelBytes);
-    if (pixelBytes > 0 && !rgba) return 0;  // out of memory: no texture
-    bitmap.CopyPixels(rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    *aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
 
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -50,19 +54,21 @@ GLuint UploadPicture(const std::string& path, bool linear) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(bitmap.Width()),
-                 static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(picture.width),
+                 static_cast<GLsizei>(picture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
     return id;
 }
 
-GLuint AcquireTexture(const std::string& path, bool linear) {
+GLuint AcquireTexture(const std::string& path, bool linear, float* aspect, std::string* reason) {
     SharedTexture& shared = SharedTextures()[{path, linear}];
-    if (shared.users == 0) shared.id = UploadPicture(path, linear);
+    if (shared.users == 0) shared.id = UploadPicture(path, linear, &shared.aspect, reason);
     if (shared.id == 0) {
         SharedTextures().erase({path, linear});
         return 0;
     }
     ++shared.users;
+    *aspect = shared.aspect;
     return shared.id;
 }
 
@@ -108,8 +114,15 @@ bool WorldsnapImage_OpenGL::loadImage() {
         ReleaseTexture(textureId);
         textureId = 0;
     }
-    if (!checkFileExtension(file, ".bmp") && !checkFileExtension(file, ".BMP")) return false;
-    textureId = AcquireTexture(PathInFolder(folder, file), filter == 1);
+    loadError.clear();
+    if (file.empty()) {
+        loadError = "the record names no picture file";
+        return false;
+    }
+    float aspect = 1.0f;
+    textureId = AcquireTexture(PathInFolder(folder, file), filter == 1, &aspect, &loadError);
+    // A record without a mesh of its own is drawn as a quad (this drawable copy only).
+    if (textureId != 0 && !HasOwnMesh(*this)) MakeQuadMesh(*this, aspect);
     return textureId != 0;
 }
 
@@ -123,6 +136,11 @@ void WorldsnapImage_OpenGL::render() {
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, textureId);
 
+    // The record's opacity scales the caller's colour.
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glColor4f(colour[0], colour[1], colour[2], colour[3] * opacity);
+
     glPushMatrix();
     if (body) {
         const b2Vec2 position = body->GetPosition();
@@ -135,6 +153,7 @@ void WorldsnapImage_OpenGL::render() {
     glPopClientAttrib();
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
+    glColor4fv(colour);
 }
 
 void WorldsnapImage_OpenGL::renderUsingArrays() {

@@ -23,13 +23,17 @@ public:
     WorldsnapImage_OpenGL(const WorldsnapImage_OpenGL&) = delete;
     WorldsnapImage_OpenGL& operator=(const WorldsnapImage_OpenGL&) = delete;
 
-    // (Re)creates the texture from `file`, which must end in ".bmp" or ".BMP". Images that name
+    // (Re)creates the texture from `file`, a bitmap, PNG or JPEG picture whatever its name says
+    // (see PictureFile.h); a record without a mesh of its own gets the quad of ImageQuad.h. A
+    // picture that cannot be used is reported once on stderr with the reason, which also stays
+    // in loadError. Images that name
     // the same picture file (and filter) share one texture, decoded and uploaded once; it is
     // deleted with its last user. Any texture held before is let go first, so a failed reload
     // leaves none. True when the image has a texture.
     bool loadImage() override;
-    // Draws the mesh with the texture in the body's frame. Afterwards the matrix stack and the
-    // client arrays are as before, texturing is disabled and blending is enabled.
+    // Draws the mesh with the texture in the body's frame, in the current colour with its alpha
+    // scaled by `opacity`. Afterwards the matrix stack, the colour and the client arrays are as
+    // before, texturing is disabled and blending is enabled.
     void render() override;
     // Only the indexed draw of the mesh from client-side arrays; texture, matrix, colour and
     // blending are the caller's. Leaves the vertex and texture-coordinate arrays disabled.
@@ -37,8 +41,9 @@ public:
     // The four corners as one textured triangle fan, mirrored when `flip` is set.
     void renderUsingCorners();
 
-    GLuint textureId;    // 0 while no texture is held
-    std::string folder;  // where a relative `file` is found; empty: the current folder
+    GLuint textureId;       // 0 while no texture is held
+    std::string folder;     // where a relative `file` is found; empty: the current folder
+    std::string loadError;  // why the last load gave no texture; empty when it did
 };
 
 // Number of picture textures alive (each shared by every image that names its file).

@@ -65,14 +65,22 @@ void ScenePlayer::SetClock(Clock clock) {
     m_nextLook = m_clock() + k_watchPeriod;
 }
 
+std::vector<FileSignature> ScenePlayer::Signatures() const {
+    std::vector<FileSignature> signatures{SignatureOf(m_path)};
+    for (const std::string& path : m_picturePaths) signatures.push_back(SignatureOf(path));
+    return signatures;
+}
+
 bool ScenePlayer::Load(bool initial) {
     // Taken before the read: a change made while reading is seen at the next look.
     const FileSignature signature = SignatureOf(m_path);
     auto registry = std::make_shared<Worldsnap>(false);
     std::string error;
     std::unique_ptr<b2World> loaded(registry->readFromFile(m_path.c_str(), error));
-    m_loadedSignature = signature;
-    m_seenSignature = signature;
+    // A failed read keeps the pictures of the running world under watch.
+    m_loadedSignature = Signatures();
+    m_loadedSignature[0] = signature;
+    m_seenSignature = m_loadedSignature;
     m_report.clear();
     if (!loaded) {
         const std::string what = initial
@@ -101,9 +109,22 @@ bool ScenePlayer::Load(bool initial) {
 
     std::vector<WorldsnapImage*> records;
     registry->getAllImages(records);
+    m_picturePaths.clear();
+    for (const WorldsnapImage* record : records)
+        if (!record->file.empty()) m_picturePaths.push_back(PathInFolder(m_folder, record->file));
+    m_loadedSignature = Signatures();
+    m_loadedSignature[0] = signature;
+    m_seenSignature = m_loadedSignature;
     for (const WorldsnapImage* record : records) {
         auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder);
-        if (picture->textureId == 0) continue;  // reported by the renderer; left out
+        if (picture->textureId == 0) {
+            // Reported on stderr by the renderer; the window says it once per picture file.
+            const std::string line =
+                "Picture '" + record->file + "' not drawn: " + picture->loadError;
+            if (std::find(m_report.begin(), m_report.end(), line) == m_report.end())
+                m_report.push_back(line);
+            continue;
+        }
         if (picture->body) m_pictureBodies.push_back(picture->body);
         m_pictures.push_back(std::move(picture));
     }
@@ -115,7 +136,8 @@ bool ScenePlayer::Load(bool initial) {
 }
 
 bool ScenePlayer::ReloadIfChanged() {
-    const FileSignature now = SignatureOf(m_path);
+    const std::vector<FileSignature> now = Signatures();
+    if (now[0].exists && m_notice.find("removed") != std::string::npos) m_notice.clear();
     if (now == m_loadedSignature) {
         m_seenSignature = now;
         return false;
@@ -125,10 +147,28 @@ bool ScenePlayer::ReloadIfChanged() {
         m_seenSignature = now;
         return false;
     }
-    if (!now.exists) return false;
-    const bool loaded = Load(false);
-    if (loaded) ++m_reloads;
-    return loaded;
+    if (!now[0].exists) {
+        m_notice = FileNameOf(m_path) + " was removed; the running world stays";
+        m_noticeUntil = TimePoint::max();
+        return false;
+    }
+    return ReloadNow();
+}
+
+bool ScenePlayer::ReloadNow() {
+    if (!Load(false)) return false;
+    ++m_reloads;
+    m_notice = "Reloaded " + FileNameOf(m_path);
+    m_noticeUntil = m_clock() + std::chrono::seconds(2);
+    return true;
+}
+
+void ScenePlayer::Reload() {
+    ReloadNow();
+}
+
+std::string ScenePlayer::Notice() const {
+    return m_clock() < m_noticeUntil ? m_notice : std::string();
 }
 
 void ScenePlayer::WatchFile() {
@@ -150,7 +190,10 @@ void ScenePlayer::Step(Settings* settings) {
 }
 
 void ScenePlayer::DrawReport() {
-    DrawTextLines(m_report);
+    std::vector<std::string> lines = m_report;
+    const std::string notice = Notice();
+    if (!notice.empty()) lines.push_back(notice);
+    DrawTextLines(lines);
 }
 
 const WorldsnapImage_OpenGL* ScenePlayer::PictureNamed(const std::string& name) const {
@@ -174,9 +217,12 @@ bool ScenePlayer::HasPicture(const b2Body* body) const {
 void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Each picture's own opacity scales this colour.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     for (const auto& picture : m_pictures) {
         if (which && !which(*picture)) continue;
-        b2Color colour(1.0f, 1.0f, 1.0f, picture->opacity);
+        // The picture's own opacity scales this colour as it is drawn.
+        b2Color colour(1.0f, 1.0f, 1.0f, 1.0f);
         if (!PictureColour(*picture, &colour)) continue;
         glColor4f(colour.r, colour.g, colour.b, colour.a);
         if (picture->body) {

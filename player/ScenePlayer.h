@@ -65,9 +65,12 @@ public:
     bool SceneLoaded() const { return m_loaded; }
     // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
-    // Looks at the file now and reads it again when it changed and has stayed unchanged since
-    // the previous look. True when a new world was read.
+    // Looks at the file now (the step does so a few times a second) and reads it again when it
+    // changed and has stayed unchanged since the previous look. True when a new world was read.
+    // A change to a picture file the scene uses counts as a change of the scene.
     bool ReloadIfChanged();
+    // Reads the file again now, changed or not (F5).
+    void Reload() override;
     int ReloadCount() const { return m_reloads; }
     // The step looks at the file once a watch period has passed on this clock.
     void SetClock(Clock clock);
@@ -80,6 +83,9 @@ public:
     std::vector<const WorldsnapImage_OpenGL*> PicturesNamed(const std::string& name) const;
     // True when a picture is drawn on the body.
     bool HasPicture(const b2Body* body) const;
+    // A short line about the file under the report: "Reloaded NAME" for two seconds after a
+    // reload, or that the file was removed while it stays away. Empty when there is none.
+    std::string Notice() const;
 
     // How often the file is looked at.
     static constexpr std::chrono::milliseconds k_watchPeriod{250};
@@ -126,9 +132,16 @@ private:
     std::vector<const b2Body*> m_pictureBodies;  // sorted
     b2Vec2 m_originShift{0.0f, 0.0f};            // for pictures fixed in the world
 
+    // Signatures of the scene file and then of every picture file it names.
+    std::vector<FileSignature> Signatures() const;
+    bool ReloadNow();
+
     Clock m_clock;
-    FileSignature m_loadedSignature;
-    FileSignature m_seenSignature;
+    std::vector<std::string> m_picturePaths;
+    std::vector<FileSignature> m_loadedSignature;
+    std::vector<FileSignature> m_seenSignature;
+    std::string m_notice;
+    TimePoint m_noticeUntil;
     TimePoint m_nextLook;
     int m_reloads = 0;
 };

@@ -44,6 +44,8 @@ public:
     // replaced only once the new one is whole. On failure prints "Could not open file ..." or
     // "Could not write file ..." with the reason on stdout.
     bool writeToFile(b2World* world, const char* filename);
+    // The same, printing nothing: on failure *error says which step failed, on which path and why.
+    bool writeToFile(b2World* world, const char* filename, std::string* error);
 
     Json::Value b2j(b2World* world);
     Json::Value b2j(b2Body* body);

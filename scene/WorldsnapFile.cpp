@@ -9,6 +9,7 @@
 #include "FileReplace.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
+#include "ShortestDecimals.h"
 #include "Worldsnap.h"
 
 namespace {
@@ -73,18 +74,28 @@ b2World* Worldsnap::readFromString(const std::string& str, std::string& errorMsg
 
 bool Worldsnap::writeToFile(b2World* world, const char* filename) {
     if (!world || !filename) return false;
+    std::string error;
+    if (writeToFile(world, filename, &error)) return true;
+    std::cout << error << "\n" << std::flush;
+    return false;
+}
 
+bool Worldsnap::writeToFile(b2World* world, const char* filename, std::string* error) {
+    if (!world || !filename) {
+        *error = "nothing to write";
+        return false;
+    }
     std::ostringstream out;
     Json::StyledStreamWriter writer("   ");
     writer.write(out, b2j(world));
 
-    std::string error;
+    const std::string text = m_decimalFloats ? worldsnap::shortenFloatReals(out.str()) : out.str();
+    std::string why;
     FileReplaceStep step;
-    if (ReplaceFileContents(filename, out.str(), &error, &step)) return true;
+    if (ReplaceFileContents(filename, text, &why, &step)) return true;
     if (step == FileReplaceStep::kOpen)
-        std::cout << "Could not open file " << filename << " for writing (" << error << ")\n";
+        *error = std::string("Could not open file ") + filename + " for writing (" + why + ")";
     else
-        std::cout << "Could not write file " << filename << " (" << error << ")\n";
-    std::cout << std::flush;
+        *error = std::string("Could not write file ") + filename + " (" + why + ")";
     return false;
 }

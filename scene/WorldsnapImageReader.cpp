@@ -32,7 +32,9 @@ WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadC
     image->center = e.getVec("center", b2Vec2(0, 0), finiteOnly);
     image->angle = e.getFloat("angle", 0, finiteOnly);
     image->scale = e.getFloat("scale", 0, finiteOnly);
-    image->opacity = e.getFloat("opacity", 0, finiteOnly);
+    image->aspectScale = e.getFloat("aspectScale", 1, finiteOnly);
+    // A hand-written record without "opacity" is meant to be seen: the record's own default.
+    image->opacity = e.getFloat("opacity", 1, finiteOnly);
     image->renderOrder = e.getFloat("renderOrder", 0, finiteOnly);
     if (e.raw("flip").isBool()) image->flip = e.raw("flip").asBool();
     if (isIntegerKind(e.raw("filter"))) image->filter = e.raw("filter").asInt();

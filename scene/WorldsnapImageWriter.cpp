@@ -13,6 +13,7 @@ Json::Value Worldsnap::b2j(WorldsnapImage* image) {
     encodeVector(image->center, imageValue[key("center")]);
     encodeFloat(image->angle, imageValue[key("angle")]);
     encodeFloat(image->scale, imageValue[key("scale")]);
+    if (image->aspectScale != 1) encodeFloat(image->aspectScale, imageValue[key("aspectScale")]);
     if (image->flip) imageValue[key("flip")] = true;
     encodeFloat(image->opacity, imageValue[key("opacity")]);
     imageValue[key("filter")] = image->filter;

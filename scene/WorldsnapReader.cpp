@@ -129,6 +129,10 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     bd.enabled = e.getBool("active", true);
     const std::string name = e.getString("name");
 
+    // Mass data is applied only when the file gives some: a hand-written body without any of
+    // the three keys keeps the mass and inertia its fixtures' densities give.
+    const bool storedMass = e.hasNonNull("massData-mass") || e.hasNonNull("massData-center") ||
+                            e.hasNonNull("massData-I");
     b2MassData massData;
     massData.mass = e.getFloat("massData-mass", 0);
     massData.center = e.getBoundedVec("massData-center", kMaxCoordinate);
@@ -155,11 +159,17 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     }
     ctx.place = place;
 
-    const std::string refusal = worldsnap::checkMassData(body, massData);
-    if (refusal.empty())
+    // A dynamic body whose fixtures give no mass (no density) gets the library's mass of 1 from
+    // empty mass data, as before.
+    const bool applyMass = storedMass || body->GetMass() <= 0;
+    const std::string refusal = applyMass ? worldsnap::checkMassData(body, massData) : "";
+    if (!applyMass) {
+        // The fixtures already gave the body its mass, centre and inertia.
+    } else if (refusal.empty()) {
         body->SetMassData(&massData);
-    else
+    } else {
         ctx.warn(place, "mass data ignored: " + refusal);
+    }
     // Moving the centre of mass adds the turn about the old centre to the linear velocity, but
     // the file holds the velocity of the final centre (the writer stores GetLinearVelocity).
     // Setting it again would wake a sleeping body, which the library keeps without velocity.

@@ -1,7 +1,9 @@
 // Turns a live world, with the registry's names and images, into a scene value.
 #include <iostream>
 #include <utility>
+#include <vector>
 
+#include "ShortestDecimals.h"
 #include "SpringConversion.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
@@ -23,6 +25,15 @@ const char* bodyTypeComment(b2BodyType type) {
     return "";
 }
 
+// The library keeps its lists newest first; a file lists them oldest first, the order they were
+// made in (for a world read from a file: the file's order), so a read and a write keep it.
+template <typename T>
+std::vector<T*> inCreationOrder(T* newest) {
+    std::vector<T*> out;
+    for (T* item = newest; item; item = item->GetNext()) out.push_back(item);
+    return std::vector<T*>(out.rbegin(), out.rend());
+}
+
 }  // namespace
 
 Json::Value Worldsnap::writeToValue(b2World* world) {
@@ -33,7 +44,8 @@ Json::Value Worldsnap::writeToValue(b2World* world) {
 std::string Worldsnap::writeToString(b2World* world) {
     if (!world) return std::string();
     Json::StyledWriter writer;
-    return writer.write(b2j(world));
+    const std::string text = writer.write(b2j(world));
+    return m_decimalFloats ? worldsnap::shortenFloatReals(text) : text;
 }
 
 Json::Value Worldsnap::b2j(b2World* world) {
@@ -49,7 +61,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
     worldValue[key("subStepping")] = world->GetSubStepping();
 
     int i = 0;
-    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body : inCreationOrder(world->GetBodyList())) {
         m_bodyToIndex[body] = i;
         worldValue[key("body")][i] = b2j(body);
         ++i;
@@ -59,7 +71,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
     i = 0;
     for (int pass = 0; pass < 2; ++pass) {
         const bool gears = pass == 1;
-        for (b2Joint* joint = world->GetJointList(); joint; joint = joint->GetNext()) {
+        for (b2Joint* joint : inCreationOrder(world->GetJointList())) {
             if ((joint->GetType() == e_gearJoint) != gears) continue;
             worldValue[key("joint")][i] = b2j(joint);
             m_jointToIndex[joint] = i;
@@ -117,9 +129,8 @@ Json::Value Worldsnap::b2j(b2Body* body) {
     if (massData.I != 0) encodeFloat(massData.I, bodyValue[key("massData-I")]);
 
     int i = 0;
-    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    for (b2Fixture* fixture : inCreationOrder(body->GetFixtureList()))
         bodyValue[key("fixture")][i++] = b2j(fixture);
-    }
     return bodyValue;
 }
 

@@ -1,6 +1,6 @@
 #include <deque>
-#include <filesystem>
 
+#include "SceneRowNames.h"
 #include "ScenePlayer.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
@@ -25,10 +25,11 @@ const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles) {
     static std::vector<TestEntry> table;
     table.clear();
     for (int i = 0; i < CountTests(g_testEntries); ++i) table.push_back(g_testEntries[i]);
-    for (const std::string& file : sceneFiles) {
-        texts.push_back("Scene: " + std::filesystem::path(file).filename().string());
+    const std::vector<std::string> names = SceneRowNames(sceneFiles);
+    for (size_t i = 0; i < sceneFiles.size(); ++i) {
+        texts.push_back(names[i]);
         const char* name = texts.back().c_str();
-        texts.push_back(file);
+        texts.push_back(sceneFiles[i]);
         table.push_back(TestEntry{name, nullptr, CreateScenePlayer, texts.back().c_str()});
     }
     table.push_back(TestEntry{nullptr, nullptr});

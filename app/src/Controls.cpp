@@ -5,7 +5,7 @@
 
 const std::vector<Control>& ShellKeyControls() {
     static const std::vector<Control> keys = {
-        {"ESC", "quit (exit status 0)"},
+        {"ESC", "close an open list, else quit (exit status 0)"},
         {"z / x", "zoom out / in by 10 %, between 0.02 and 20"},
         {"r", "restart the running test (view kept)"},
         {"space", "launch a bomb from a random place above the scene"},
@@ -16,6 +16,7 @@ const std::vector<Control>& ShellKeyControls() {
         {"HOME", "back to the start view: centre (0, 20), zoom 1"},
         {"Ctrl + S", "save a snapshot of the running world"},
         {"F1", "show / hide this help"},
+        {"F5", "a scene: read its file again now"},
         {"F12", "save the window as a PNG picture in the current folder"},
     };
     return keys;

@@ -63,7 +63,11 @@ void Keyboard(unsigned char key, int x, int y) {
     ShellState& s = Shell();
     switch (key) {
         case 27:
-            Exit(0);
+            // ESC first closes an open list or popup; only with none open does it quit.
+            if (PanelPopupOpen())
+                PanelClosePopups();
+            else
+                Exit(0);
             break;
 
         case 'z':
@@ -120,6 +124,9 @@ void KeyboardSpecial(int key, int x, int y) {
             return;
         case GLUT_KEY_F12:
             SaveScreenshot(0);
+            return;
+        case GLUT_KEY_F5:
+            if (s.test) s.test->Reload();
             return;
         case GLUT_KEY_HOME:
             StopFollowing();

@@ -13,6 +13,9 @@ void PanelDraw();
 void PanelShutdown();
 bool PanelClaimsKeyboard();
 bool PanelOver(int x, int y);
+// True while a list or popup of the panel is open; PanelClosePopups closes every one.
+bool PanelPopupOpen();
+void PanelClosePopups();
 // A press and its release that arrive between two frames would cancel out before the panel sees
 // the press; the release is then held back until the panel has had a frame.
 void PanelDeferReleaseIfUnseen(int button, int x, int y);

@@ -1,4 +1,8 @@
 // The control panel, driven through the shell's own callbacks as freeglut would deliver events.
+#include <imgui.h>
+
+#include <cstdlib>
+
 #include "ShellFixture.h"
 
 namespace {
@@ -256,3 +260,47 @@ TEST_F(PanelTest, TestListSelectsTheNextTest) {
     EXPECT_EQ(Shell().testIndex, other);
     EXPECT_EQ(Log().lastCreated, other);
 }
+
+namespace {
+
+// ESC ends the process, so each case runs in a fresh copy of the test program.
+class PanelEscapeTest : public PanelTest {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        PanelTest::SetUp();
+    }
+};
+
+// Opens the test list and presses ESC; exits 42 when the list closed and the program runs on.
+void OpenListAndPressEscape() {
+    int x = 0;
+    int y = 0;
+    PanelCentre("Tests", &x, &y);
+    ClickAt(x, y);  // opens the list
+    Frames(1);
+    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) std::exit(3);
+    Keyboard(27, 0, 0);
+    KeyboardUp(27, 0, 0);
+    Frames(2);
+    const int status = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ? 4 : 42;
+    ShellShutdown();  // as the program's own exit does, so that nothing counts as leaked
+    std::exit(status);
+}
+
+// With nothing open, ESC quits with status 0; 5 means it did not quit.
+void PressEscapeWithNothingOpen() {
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) std::exit(3);
+    Keyboard(27, 0, 0);
+    std::exit(5);
+}
+
+TEST_F(PanelEscapeTest, EscapeClosesTheOpenTestListInsteadOfQuitting) {
+    EXPECT_EXIT(OpenListAndPressEscape(), ::testing::ExitedWithCode(42), "");
+}
+
+TEST_F(PanelEscapeTest, EscapeWithNothingOpenQuitsWithStatusZero) {
+    EXPECT_EXIT(PressEscapeWithNothingOpen(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -253,8 +253,12 @@ TEST_F(DemoShellTest, ReadWarningsGoToStderrAndTheirCountToTheOverlay) {
     Restart(0);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(Demo()->SceneLoaded());
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    // The two warnings, and the smoke picture this folder lacks (pictures that cannot be used
+    // are reported on stderr too).
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
     EXPECT_NE(err.find("body 0 fixture 0: polygon has 2 vertices"), std::string::npos) << err;
+    EXPECT_NE(err.find("body 0 fixture 1: polygon is degenerate"), std::string::npos) << err;
+    EXPECT_NE(err.find("smoke.bmp': No such file or directory"), std::string::npos) << err;
     ASSERT_EQ(Demo()->Report().size(), 1u);
     EXPECT_EQ(Demo()->Report()[0], "2 warnings while reading skyrig.json (listed on stderr)");
     unlink((dir + "/skyrig.json").c_str());

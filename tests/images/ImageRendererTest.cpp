@@ -4,10 +4,12 @@
 #include <GL/gl.h>
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "BmpBuilder.h"
 #include "GlTestWindow.h"
+#include "PngWriter.h"
 #include "WorldsnapImage_OpenGL.h"
 
 namespace {
@@ -182,7 +185,9 @@ TEST(CheckFileExtension, ComparesTheTailByteForByte) {
     EXPECT_FALSE(checkFileExtension("", ""));
 }
 
-TEST_F(ImageRenderer, ExtensionRulesDecideSilently) {
+// The content decides, not the name: a bitmap loads under any name, silently; a record without
+// a file has no texture and says so in loadError.
+TEST_F(ImageRenderer, TheNameDoesNotDecide) {
     const Bytes bitmap = BmpBuilder(1, 1, 24).data({0, 0, 255, 0}).bytes();
     struct Case {
         std::string file;
@@ -191,28 +196,28 @@ TEST_F(ImageRenderer, ExtensionRulesDecideSilently) {
     const std::vector<Case> cases = {
         {writeBitmap("x.bmp", bitmap), true},
         {writeBitmap("x.BMP", bitmap), true},
-        {writeBitmap("x.Bmp", bitmap), false},  // a real bitmap, refused for its name
-        {".bmp", false},
+        {writeBitmap("x.Bmp", bitmap), true},
+        {writeBitmap("x.picture", bitmap), true},
+        {"", false},
     };
     for (const Case& c : cases) {
         WorldsnapImage record = squareRecord(c.file, 0, 0);
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         WorldsnapImage_OpenGL image(&record);
-        std::fflush(stdout);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.file;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.file;
         EXPECT_EQ(image.textureId != 0, c.loads) << c.file;
         EXPECT_EQ(image.loadImage(), c.loads) << c.file;
+        EXPECT_EQ(image.loadError.empty(), c.loads) << image.loadError;
     }
 }
 
 TEST_F(ImageRenderer, MissingBitmapPrintsItsPathAndDrawsUntextured) {
     const std::string missing = ::testing::TempDir() + "no_such_picture.bmp";
     WorldsnapImage record = squareRecord(missing, 1, 1);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     WorldsnapImage_OpenGL image(&record);
-    std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Could not load image file '" + missing + "'\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Could not load image file '" + missing + "': No such file or directory\n");
     EXPECT_EQ(image.textureId, 0u);
 
     glColor3f(0, 1, 0);
@@ -234,9 +239,9 @@ TEST_F(ImageRenderer, ReloadKeepsOneLiveTextureAndDestructionFreesIt) {
         EXPECT_EQ(liveTextures(), before + 1);
 
         image.file = ::testing::TempDir() + "gone.bmp";  // a failed reload keeps none
-        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(image.loadImage());
-        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(image.textureId, 0u);
         EXPECT_EQ(liveTextures(), before);
 
@@ -273,16 +278,15 @@ TEST_F(ImageRenderer, RecordsNamingOnePictureShareOneTextureUntilTheLastGoes) {
 TEST_F(ImageRenderer, AMissingPictureIsReportedOnceHoweverManyRecordsNameIt) {
     const std::string missing = ::testing::TempDir() + "missing_for_many.bmp";
     WorldsnapImage record = squareRecord(missing, 1, 1);
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     {
         std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
         for (int i = 0; i < 5; ++i)
             images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
         for (const auto& image : images) EXPECT_EQ(image->textureId, 0u);
     }
-    std::fflush(stdout);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "Could not load image file '" + missing + "'\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Could not load image file '" + missing + "': No such file or directory\n");
 }
 
 struct StateCase {
@@ -390,6 +394,200 @@ TEST_F(ImageRenderer, EmptyOrInconsistentMeshDrawsNothing) {
         EXPECT_EQ(GlTestWindow::PixelAt(1, 1), kBlack);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The quadrants bitmap (red, green / blue, white) as a PNG and as a JPEG file, made with the
+// libraries' writers, and the bitmap under a name that does not end in ".bmp".
+class PictureKinds : public ImageRenderer {
+protected:
+    std::string writeBytes(const std::string& name, const std::string& bytes) {
+        const std::string path = ::testing::TempDir() + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        files.push_back(path);
+        return path;
+    }
+    // 2 × 2 RGBA, bottom row first.
+    static std::vector<uint8_t> quadrantPixels() {
+        return {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    }
+    std::string quadrantsPng(const std::string& name) {
+        const std::string path = ::testing::TempDir() + name;
+        EXPECT_TRUE(WriteRgbaPngBottomUp(path, 2, 2, quadrantPixels()));
+        files.push_back(path);
+        return path;
+    }
+    // 16 × 16 JPEG of four flat 8 × 8 quadrants (JPEG blocks are 8 × 8, so the colours stay
+    // nearly exact).
+    std::string quadrantsJpeg(const std::string& name) {
+        std::vector<uint8_t> rgb(16 * 16 * 3);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool top = y < 8, right = x >= 8;
+                const uint8_t* c =
+                    top ? (right ? kWhiteBytes : kBlueBytes) : (right ? kGreenBytes : kRedBytes);
+                for (int k = 0; k < 3; ++k) rgb[(y * 16 + x) * 3 + k] = c[k];
+            }
+        jpeg_compress_struct info;
+        jpeg_error_mgr error;
+        info.err = jpeg_std_error(&error);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = 16;
+        info.image_height = 16;
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 100, TRUE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < 16) {
+            JSAMPROW row = &rgb[info.next_scanline * 16 * 3];
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        const std::string bytes(reinterpret_cast<char*>(buffer), size);
+        jpeg_destroy_compress(&info);
+        free(buffer);
+        return writeBytes(name, bytes);
+    }
+    static constexpr uint8_t kRedBytes[3] = {255, 0, 0}, kGreenBytes[3] = {0, 255, 0},
+                             kBlueBytes[3] = {0, 0, 255}, kWhiteBytes[3] = {255, 255, 255};
+
+    static bool near(const Rgb& a, const Rgb& b) {
+        return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+    }
+};
+
+// Bitmaps, PNG and JPEG pictures are drawn whatever their names say; the kind is in the bytes.
+TEST_F(PictureKinds, EveryKindIsDrawnUprightWhateverItsName) {
+    const std::vector<std::string> pictures = {
+        quadrantsBitmap("quadrants.Bmp"), quadrantsBitmap("bitmap-named.png"),
+        quadrantsPng("quadrants.png"),    quadrantsPng("png-named.bmp"),
+        quadrantsJpeg("q.jpg"),           quadrantsJpeg("jpeg-named.JPEG")};
+    for (const std::string& file : pictures) {
+        SCOPED_TRACE(file);
+        GlTestWindow::ClearAndShow(kViewMin, kViewMax, kViewMin, kViewMax);
+        WorldsnapImage record = squareRecord(file, 1, 0);
+        record.filter = 0;
+        WorldsnapImage_OpenGL image(&record);
+        ASSERT_NE(image.textureId, 0u) << image.loadError;
+        EXPECT_EQ(image.loadError, "");
+        image.render();
+        glFinish();
+        EXPECT_TRUE(near(GlTestWindow::PixelAt(0.75f, -0.25f), kRed));
+        EXPECT_TRUE(near(GlTestWindow::PixelAt(1.25f, -0.25f), kGreen));
+        EXPECT_TRUE(near(GlTestWindow::PixelAt(0.75f, 0.25f), kBlue));
+        EXPECT_TRUE(near(GlTestWindow::PixelAt(1.25f, 0.25f), kWhite))
+            << GlTestWindow::PixelAt(1.25f, 0.25f);
+    }
+}
+
+TEST_F(PictureKinds, AnUnusablePictureIsReportedOnceOnStderrWithItsReason) {
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {::testing::TempDir() + "nowhere.png", "No such file or directory"},
+        {writeBytes("text.bmp", "just some text"), "not a BMP, PNG or JPEG file"},
+        {writeBytes("cut.png", std::string("\x89PNG\r\n\x1A\n\0\0", 10)), "not a readable PNG"},
+        {writeBytes("cut.jpg", std::string("\xFF\xD8\xFF\xE0", 4)), "not a readable JPEG"},
+        {writeBitmap("huge.bmp", BmpBuilder(16385, 1, 24).bytes()), "wider or taller than 16384"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WorldsnapImage record = squareRecord(c.file, 1, 0);
+        ::testing::internal::CaptureStderr();
+        WorldsnapImage_OpenGL first(&record);
+        WorldsnapImage_OpenGL second(&record);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first.textureId, 0u);
+        EXPECT_NE(first.loadError.find(c.reason), std::string::npos) << first.loadError;
+        EXPECT_EQ(second.loadError, first.loadError);
+        EXPECT_EQ(err, "Could not load image file '" + c.file + "': " + first.loadError + "\n");
+    }
+}
+
+// A record without a mesh, as a person writes it: drawn as a quad from its corners, else from
+// center, angle, scale and aspectScale with the picture's own proportions; flip mirrors it. The
+// record read from the file keeps no mesh.
+TEST_F(ImageRenderer, ARecordWithoutAMeshIsDrawnAsAQuad) {
+    // A 2 × 1 picture: black on the left, white on the right.
+    const std::string file = blackWhiteBitmap();
+    struct Case {
+        const char* what;
+        float angle, scale, aspectScale;
+        bool flip, corners;
+        b2Vec2 white, black, outside;  // where white and black land, and a point left empty
+    };
+    const Case cases[] = {
+        // Centre (2, 2), 1 tall: 2 wide from x = 1 to 3.
+        {"centre and scale", 0, 1, 1, false, false, {2.5f, 2}, {1.5f, 2}, {2, 2.75f}},
+        {"flipped", 0, 1, 1, true, false, {1.5f, 2}, {2.5f, 2}, {2, 2.75f}},
+        {"aspect scale", 0, 1, 2, false, false, {3.5f, 2}, {0.5f, 2}, {2, 2.75f}},
+        {"turned a quarter", b2_pi / 2, 1, 1, false, false, {2, 2.5f}, {2, 1.5f}, {2.75f, 2}},
+        {"scaled", 0, 2, 1, false, false, {3.5f, 2}, {0.5f, 2}, {2, 3.25f}},
+        // Corners win over centre and scale: the square (0, 0) to (4, 4).
+        {"corners", 0, 1, 1, false, true, {3, 3.5f}, {1, 3.5f}, {5, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GlTestWindow::ClearAndShow(kViewMin, kViewMax, kViewMin, kViewMax);
+        WorldsnapImage record;
+        record.file = file;
+        record.filter = 0;
+        record.center.Set(2, 2);
+        record.angle = c.angle;
+        record.scale = c.scale;
+        record.aspectScale = c.aspectScale;
+        record.flip = c.flip;
+        if (c.corners) {
+            record.corners[0].Set(0, 0);
+            record.corners[1].Set(4, 0);
+            record.corners[2].Set(4, 4);
+            record.corners[3].Set(0, 4);
+        }
+        WorldsnapImage_OpenGL image(&record);
+        ASSERT_NE(image.textureId, 0u);
+        image.render();
+        glFinish();
+        EXPECT_EQ(GlTestWindow::PixelAt(c.white.x, c.white.y), kWhite);
+        // Black on black: the quad's black half is told from the empty window by the outside
+        // point, which is drawn nowhere.
+        EXPECT_EQ(GlTestWindow::PixelAt(c.black.x, c.black.y), kBlack);
+        EXPECT_EQ(GlTestWindow::PixelAt(c.outside.x, c.outside.y), kBlack);
+        EXPECT_EQ(record.numPoints, 0);  // the record itself gains no mesh
+        EXPECT_EQ(record.points, nullptr);
+    }
+}
+
+// Opacity scales the caller's colour for every record; the colour comes back unchanged.
+TEST_F(ImageRenderer, OpacityIsHonouredForEveryRecord) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    WorldsnapImage meshed = squareRecord(blackWhiteBitmap(), 0, 0, 2);
+    meshed.filter = 0;
+    meshed.opacity = 0.5f;
+    WorldsnapImage bare;
+    bare.file = blackWhiteBitmap();
+    bare.filter = 0;
+    bare.center.Set(4, 4);
+    bare.opacity = 0.25f;
+    WorldsnapImage_OpenGL a(&meshed), b(&bare);
+    glColor4f(1, 1, 1, 1);
+    a.render();
+    b.render();
+    glFinish();
+    EXPECT_NEAR(GlTestWindow::PixelAt(0.5f, 0).r, 128, 3);  // white at half opacity
+    EXPECT_NEAR(GlTestWindow::PixelAt(4.5f, 4).r, 64, 3);   // white at a quarter
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_EQ(colour[3], 1.0f);
 }
 
 }  // namespace

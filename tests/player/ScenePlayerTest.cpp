@@ -299,3 +299,75 @@ TEST_F(Player, ASnapshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     EXPECT_FALSE(player.SaveSnapshot(&saved, &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 }
+
+namespace {
+
+bool IsColour(const Rgb& c, int r, int g, int b) {
+    return std::abs(c.r - r) < 20 && std::abs(c.g - g) < 20 && std::abs(c.b - b) < 20;
+}
+
+// A reload says what it did; a changed picture reloads the scene; a removed file is said so;
+// F5 reads the file now.
+TEST_F(Player, ReloadSaysWhatItDidAndWatchesThePictures) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    EXPECT_EQ(player.Notice(), "");
+
+    WriteScene(scene, -3.0f);
+    player.ReloadIfChanged();
+    ASSERT_TRUE(player.ReloadIfChanged());
+    EXPECT_EQ(player.Notice(), "Reloaded scene.json");
+
+    // The picture turns red on disk: once it has settled the scene is read again with it.
+    WriteSolidBitmap(dir.path() + "/green.bmp", 255, 0, 0);
+    EXPECT_FALSE(player.ReloadIfChanged());
+    EXPECT_TRUE(player.ReloadIfChanged());
+    EXPECT_EQ(player.ReloadCount(), 2);
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_TRUE(IsColour(PixelAt(-3.0f, 4.0f), 255, 0, 0)) << PixelAt(-3.0f, 4.0f);
+
+    // Removed: the world stays and the notice says why.
+    std::filesystem::remove(scene);
+    player.ReloadIfChanged();
+    EXPECT_FALSE(player.ReloadIfChanged());
+    EXPECT_EQ(player.Notice(), "scene.json was removed; the running world stays");
+    EXPECT_TRUE(player.SceneLoaded());
+
+    // Back, and F5 reads it at once.
+    WriteScene(scene, 2.0f);
+    player.Reload();
+    EXPECT_EQ(player.ReloadCount(), 3);
+    EXPECT_EQ(player.Notice(), "Reloaded scene.json");
+}
+
+// A record as a person writes it (file, body, centre, scale; no mesh, no opacity) is drawn on
+// its body, and a picture that cannot be used is named in the window.
+TEST_F(Player, AHandWrittenRecordIsDrawnAndAMissingPictureIsShown) {
+    std::ofstream(scene) << R"({"body": [
+        {"type": 0, "position": {"x": -3, "y": 4}},
+        {"type": 0, "position": {"x": 5, "y": 4},
+         "fixture": [{"circle": {"radius": 1}}]}],
+      "image": [{"file": "green.bmp", "body": 0, "center": 0, "scale": 2},
+                {"file": "gone.png", "body": 1, "center": 0, "scale": 2}]})";
+    testing::internal::CaptureStderr();
+    ScenePlayer player(scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(player.SceneLoaded());
+    EXPECT_NE(err.find("gone.png': No such file or directory"), std::string::npos) << err;
+    ASSERT_EQ(player.Report().size(), 1u);
+    EXPECT_EQ(player.Report()[0], "Picture 'gone.png' not drawn: No such file or directory");
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_TRUE(IsGreen(PixelAt(-3.5f, 3.5f)));
+    EXPECT_TRUE(IsGreen(PixelAt(-2.5f, 4.5f)));
+    // The body whose picture is missing is drawn as a solid shape.
+    EXPECT_FALSE(IsColour(PixelAt(5.0f, 4.0f), 0, 0, 0)) << PixelAt(5.0f, 4.0f);
+}
+
+}  // namespace

@@ -86,6 +86,49 @@ TEST(FloatEncoding, DecimalModeRoundTripsFiniteFloatsThroughText) {
     }
 }
 
+// Decimal text holds the shortest decimal that reads back to the same float: 0.4, not
+// 0.40000000596046448.
+TEST(FloatEncoding, DecimalTextIsTheShortestThatReadsBackExactly) {
+    b2World world(b2Vec2(0.4f, -9.8f));
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.angle = 3.4028235e38f;
+    bd.position.Set(1e-45f, 123456.79f);
+    bd.linearVelocity.Set(-0.1f, 1.0f / 3.0f);
+    bd.angularVelocity = 1e5f;
+    b2Body* body = world.CreateBody(&bd);
+    b2PolygonShape box;
+    box.SetAsBox(0.25f, 0.5f);
+    body->CreateFixture(&box, 0.7f);
+    Worldsnap snap(true);
+    const std::string text = snap.writeToString(&world);
+    for (const char* expected :
+         {"\"x\" : 0.4", "\"y\" : -9.8", ": 0.33333334", ": 1e-45", ": 3.4028235e+38", ": -0.1",
+          ": 123456.79", ": 1e+05", ": 0.7", "0.25", "-0.5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("0000000"), std::string::npos) << text;
+    EXPECT_EQ(text.find("9999999"), std::string::npos) << text;
+
+    // Every float reads back bit for bit.
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> back = readOk(reader, text);
+    ASSERT_TRUE(back);
+    const b2Body* b = back->GetBodyList();
+    EXPECT_EQ(bitsOf(back->GetGravity().x), bitsOf(0.4f));
+    EXPECT_EQ(bitsOf(b->GetAngle()), bitsOf(3.4028235e38f));
+    EXPECT_EQ(bitsOf(b->GetPosition().x), bitsOf(1e-45f));
+    EXPECT_EQ(bitsOf(b->GetPosition().y), bitsOf(123456.79f));
+    EXPECT_EQ(bitsOf(b->GetLinearVelocity().y), bitsOf(1.0f / 3.0f));
+    EXPECT_EQ(bitsOf(b->GetFixtureList()->GetDensity()), bitsOf(0.7f));
+    // Written again, the text is the same (from the first read on: the library may rotate the
+    // polygon's vertices of a world made in code).
+    Worldsnap rewriter(true), rereader(false), third(true);
+    const std::string second = rewriter.writeToString(back.get());
+    std::unique_ptr<b2World> again = readOk(rereader, second);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(third.writeToString(again.get()), second);
+}
+
 TEST(FloatEncoding, DecimalModeKeepsNonFiniteFloatsExactAsHex) {
     // JSON numbers cannot hold NaN or infinity; the exact bits are kept as a hex string.
     Worldsnap snap(true);

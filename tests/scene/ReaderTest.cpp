@@ -70,6 +70,43 @@ TEST(Reader, BodyFieldsAndTheirDefaults) {
     EXPECT_EQ(snap.getBodyName(bodies[1]), "");
 }
 
+// A hand-written dynamic body without any mass key takes its fixtures' mass and inertia, so a
+// ball on a hinge swings; any one mass key keeps the stored mass data as before.
+TEST(Reader, MassComesFromTheFixturesWhenNoMassKeyIsGiven) {
+    struct Case {
+        const char* massKeys;
+        float mass;
+        bool turns;
+    };
+    const float disc = b2_pi * 0.25f * 2.0f;  // radius 0.5, density 2
+    const Case cases[] = {
+        {"", disc, true},
+        {R"(, "massData-mass": 3)", 3.0f, false},
+        {R"(, "massData-I": 0)", 1.0f, false},
+        {R"(, "massData-center": 0)", 1.0f, false},
+        {R"(, "massData-mass": null, "massData-center": null, "massData-I": null)", disc, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.massKeys);
+        const std::string text = R"({"gravity": {"x": 0, "y": -10}, "body": [
+            {"type": 0},
+            {"type": 2, "awake": true, "position": {"x": 2, "y": 0},
+             "fixture": [{"density": 2, "circle": {"radius": 0.5}}])" +
+                                 std::string(c.massKeys) + R"(}],
+          "joint": [{"type": "revolute", "bodyA": 0, "bodyB": 1,
+                     "anchorA": 0, "anchorB": {"x": -2, "y": 0}}]})";
+        Worldsnap snap(false);
+        std::unique_ptr<b2World> world = readOk(snap, text);
+        ASSERT_TRUE(world);
+        b2Body* ball = snap.lookupBodyFromIndex(1);
+        EXPECT_FLOAT_EQ(ball->GetMass(), c.mass);
+        EXPECT_EQ(ball->GetInertia() > 0, c.turns);
+        for (int i = 0; i < 30; ++i) world->Step(1.0f / 60, 8, 3);
+        // On its hinge the ball swings down; without inertia it cannot turn and hangs still.
+        EXPECT_EQ(ball->GetPosition().y < -0.1f, c.turns) << ball->GetPosition().y;
+    }
+}
+
 TEST(Reader, StoredMassOverridesTheFixtures) {
     Worldsnap snap(false);
     std::unique_ptr<b2World> world = readOk(snap, R"({"body": [{"type": 2,
@@ -311,7 +348,9 @@ TEST(Reader, ImageFieldsAndTheirDefaults) {
 
     const WorldsnapImage* bare = snap.getImageByName("bare");
     EXPECT_EQ(bare->scale, 0.0f);  // not the record's default of 1
-    EXPECT_EQ(bare->opacity, 0.0f);
+    // A hand-written record without "opacity" is seen: the record's default of 1.
+    EXPECT_EQ(bare->opacity, 1.0f);
+    EXPECT_EQ(bare->aspectScale, 1.0f);
     EXPECT_EQ(bare->filter, 1);
     EXPECT_EQ(bare->body, nullptr);
     EXPECT_EQ(bare->numPoints, 0);

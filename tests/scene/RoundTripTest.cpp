@@ -22,7 +22,8 @@ std::string firstDifference(const std::string& a, const std::string& b) {
            "\n--- versus ---\n" + b.substr(from, 300);
 }
 
-// Bodies in the world's list order; each read reverses it, so worlds two reads apart match.
+// Bodies in the world's list order; a write keeps creation order, so every read makes the same
+// list.
 std::vector<const b2Body*> bodyList(const b2World* world) {
     std::vector<const b2Body*> out;
     for (const b2Body* b = world->GetBodyList(); b; b = b->GetNext()) out.push_back(b);
@@ -126,11 +127,11 @@ TEST(RoundTrip, RandomWorldsKeepEveryBitOverSeveralRoundTrips) {
             worlds[i + 1] = readOk(reader, texts[i]);
             ASSERT_TRUE(worlds[i + 1]);
         }
-        // Each read reverses the lists, so texts two round trips apart are identical. The
+        // The writer keeps creation order, so every text after the first is the same. The
         // first text may list polygon vertices in the order they were made in code.
-        EXPECT_TRUE(texts[3] == texts[1]) << firstDifference(texts[3], texts[1]);
-        EXPECT_TRUE(texts[4] == texts[2]) << firstDifference(texts[4], texts[2]);
-        for (int i = 2; i < 5; i += 2) expectSameMotion(worlds[0].get(), worlds[i].get(), i);
+        for (int i = 2; i < 5; ++i)
+            EXPECT_TRUE(texts[i] == texts[1]) << i << " " << firstDifference(texts[i], texts[1]);
+        for (int i = 1; i < 5; ++i) expectSameMotion(worlds[0].get(), worlds[i].get(), i);
     }
 }
 
@@ -186,7 +187,7 @@ TEST(RoundTrip, AGearWhoseJointsShareTheirSecondBodyComesBack) {
     EXPECT_EQ(twice->GetJointCount(), 3);
 }
 
-TEST(RoundTrip, HexTextSurvivesReadAndWriteBitForBitAndEachWriteReversesTheLists) {
+TEST(RoundTrip, HexTextSurvivesReadAndWriteBitForBitInFileOrder) {
     Worldsnap original(false);
     std::unique_ptr<Showcase> s = makeShowcase(original);
     const std::string text1 = writeQuietly(original, s->world.get());
@@ -202,12 +203,11 @@ TEST(RoundTrip, HexTextSurvivesReadAndWriteBitForBitAndEachWriteReversesTheLists
         texts[i] = writeQuietly(snaps[i], worlds[i].get());
     }
 
-    // Written lists follow the world's newest-first order, so reading then writing reverses them.
-    std::vector<std::string> names1 = bodyNames(parseJson(texts[1]));
-    std::reverse(names1.begin(), names1.end());
-    EXPECT_EQ(bodyNames(parseJson(texts[2])), names1);
-    EXPECT_NE(texts[1], texts[2]);
-    // Two reversals give the same text back, bit for bit.
+    // Bodies, joints and images are written in the order they were made (read), so a read and
+    // a write give the same text back, bit for bit, and the world made in code is written in
+    // its creation order.
+    EXPECT_EQ(bodyNames(parseJson(texts[1])), bodyNames(parseJson(text1)));
+    EXPECT_EQ(texts[2], texts[1]);
     EXPECT_EQ(texts[3], texts[1]);
 
     // Against the world made in code: the motor joint is not stored; bodies, images and gravity
@@ -232,7 +232,7 @@ TEST(RoundTrip, EveryJointTypeComesBack) {
     Worldsnap snap(false);
     std::unique_ptr<b2World> world = readOk(snap, writeQuietly(original, s->world.get()));
     EXPECT_TRUE(snap.getReadWarnings().size() == 1u &&
-                snap.getReadWarnings()[0] == "joint 0: no \"type\"; joint skipped");
+                snap.getReadWarnings()[0] == "joint 10: no \"type\"; joint skipped");
 
     auto joint = [&](const char* name) {
         b2Joint* j = snap.getJointByName(name);
@@ -391,6 +391,58 @@ TEST(RoundTrip, DecimalTextReadsBackToTheSameWorld) {
     const b2Body* box = reader.getBodyByName("box");
     EXPECT_EQ(bitsOf(box->GetAngularVelocity()), bitsOf(0.1f));
     EXPECT_EQ(bitsOf(box->GetMass()), bitsOf(hexSnap.getBodyByName("box")->GetMass()));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> namesOf(const Json::Value& entries) {
+    std::vector<std::string> names;
+    for (const Json::Value& entry : entries) names.push_back(entry["name"].asString());
+    return names;
+}
+
+TEST(RoundTrip, ReadAndWriteKeepsTheFileOrderOfEverything) {
+    const std::string text = R"({"body": [
+        {"name": "first", "type": 2, "awake": true, "fixture": [
+            {"name": "f1", "density": 1, "circle": {"radius": 1}},
+            {"name": "f2", "density": 1, "circle": {"radius": 0.5, "center": {"x": 1, "y": 0}}}]},
+        {"name": "second"}, {"name": "third", "type": 2}, {"name": "first"}],
+      "joint": [
+        {"name": "j1", "type": "revolute", "bodyA": 1, "bodyB": 0},
+        {"name": "j2", "type": "distance", "bodyA": 1, "bodyB": 2, "length": 1},
+        {"name": "j3", "type": "weld", "bodyA": 3, "bodyB": 2}],
+      "image": [{"name": "i1", "body": 2}, {"name": "i2", "body": 0}, {"name": "i3", "body": 3}]})";
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> world = readOk(reader, text);
+    ASSERT_TRUE(world);
+    const Json::Value written = parseJson(reader.writeToString(world.get()));
+    EXPECT_EQ(namesOf(written["body"]),
+              (std::vector<std::string>{"first", "second", "third", "first"}));
+    EXPECT_EQ(namesOf(written["body"][0]["fixture"]), (std::vector<std::string>{"f1", "f2"}));
+    EXPECT_EQ(namesOf(written["joint"]), (std::vector<std::string>{"j1", "j2", "j3"}));
+    EXPECT_EQ(namesOf(written["image"]), (std::vector<std::string>{"i1", "i2", "i3"}));
+    // Indices still name the same bodies.
+    EXPECT_EQ(written["joint"][0]["bodyA"].asInt(), 1);
+    EXPECT_EQ(written["joint"][2]["bodyA"].asInt(), 3);
+    EXPECT_EQ(written["image"][0]["body"].asInt(), 2);
+
+    // "The first body named first" is the same body after a round trip.
+    Worldsnap again(false);
+    std::unique_ptr<b2World> back = readOk(again, reader.writeToString(world.get()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(again.getBodyByName("first")->GetType(), b2_dynamicBody);
+    EXPECT_EQ(again.writeToString(back.get()), reader.writeToString(world.get()));
+}
+
+TEST(RoundTrip, BodiesMadeInCodeAreWrittenInCreationOrder) {
+    b2World world(b2Vec2(0, -10));
+    Worldsnap writer(false);
+    b2BodyDef bd;
+    for (const char* name : {"a", "b", "c"}) writer.setBodyName(world.CreateBody(&bd), name);
+    EXPECT_EQ(namesOf(parseJson(writer.writeToString(&world))["body"]),
+              (std::vector<std::string>{"a", "b", "c"}));
 }
 
 }  // namespace

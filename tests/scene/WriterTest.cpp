@@ -103,7 +103,9 @@ TEST(Writer, MotorJointIsReportedAndWrittenWithCommonKeysOnly) {
     const Json::Value v = snap.writeToValue(s->world.get());
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Unknown joint type not stored in snapshot : 11\n");
-    const Json::Value& motor = v["joint"][0];  // the newest joint comes first
+    // Joints come in creation order, gears last: the motor joint, made last, is just before the
+    // gear.
+    const Json::Value& motor = v["joint"][v["joint"].size() - 2];
     EXPECT_EQ(keysOf(motor), (std::set<std::string>{"bodyA", "bodyB"}));
 }
 

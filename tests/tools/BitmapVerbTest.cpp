@@ -70,6 +70,24 @@ TEST_F(BitmapVerb, WritesRgbaPamInTheLoadersRowOrder) {
     EXPECT_EQ(filesInDir(), (std::vector<std::string>{"in.bmp", "out.pam"}));  // no temp left
 }
 
+// An output name ending in .png gives a PNG file (upright, alpha kept), whatever the input's
+// name says; the input's kind comes from its content.
+TEST_F(BitmapVerb, PngNameWritesPngAndInputKindComesFromContent) {
+    const std::string in =
+        put("in.Bmp", BmpBuilder(2, 1, 32).data({1, 2, 3, 128, 4, 5, 6, 255}).bytes());
+    const std::string out = (dir / "out.PNG").string();
+    EXPECT_EQ(run({in, out}), 0) << err;
+    const std::string png = contents(out);
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1A\n", 8));
+    // Read back through the tool itself: PNG in, PAM out, the same pixels.
+    const std::string pam = (dir / "back.pam").string();
+    EXPECT_EQ(run({out, pam}), 0) << err;
+    const std::string back = contents(pam);
+    ASSERT_GE(back.size(), 8u);
+    EXPECT_EQ(back.substr(back.size() - 8), std::string("\x03\x02\x01\x80\x06\x05\x04\xFF", 8));
+}
+
 TEST_F(BitmapVerb, RefusedFileExitsOneAndWritesNothing) {
     struct Case {
         std::string input;
@@ -78,7 +96,9 @@ TEST_F(BitmapVerb, RefusedFileExitsOneAndWritesNothing) {
     const Bytes whole = BmpBuilder(1, 1, 24).data({1, 2, 3, 0}).bytes();
     const std::vector<Case> cases = {
         {(dir / "missing.bmp").string(), "No such file or directory"},
-        {put("picture.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}), "not a BMP file"},
+        {put("picture.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}),
+         "not a readable PNG file"},
+        {put("notes.bmp", {'h', 'e', 'l', 'l', 'o'}), "not a BMP, PNG or JPEG file"},
         {put("huge.bmp", BmpBuilder(16385, 1, 24).bytes()), "wider or taller than 16384"},
         {put("short.bmp", Bytes(whole.begin(), whole.begin() + 10)), "ends inside its headers"},
         {put("cut.bmp", Bytes(whole.begin(), whole.begin() + 40)), "ends inside its headers"},
@@ -108,7 +128,9 @@ TEST_F(BitmapVerb, UnwritableOutputExitsOneAndLeavesNoFile) {
 
 TEST_F(BitmapVerb, WrongArgumentCountIsUsage) {
     EXPECT_EQ(run({"only_one.bmp"}), 2);
-    EXPECT_NE(err.find("worldsnap bitmap FILE OUT.pam"), std::string::npos);
+    // What was wrong first, then the usage.
+    EXPECT_EQ(err.rfind("worldsnap: bitmap needs a picture file and an output file", 0), 0u) << err;
+    EXPECT_NE(err.find("worldsnap bitmap FILE OUT"), std::string::npos);
     EXPECT_EQ(run({"a.bmp", "b.pam", "c"}), 2);
 }
 

@@ -97,6 +97,7 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--keys", "a@"}, "bad frame number"},
         {{"--keys", "a@1,"}, "expected K@S"},
         {{"--frobnicate", "1"}, "unknown option"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown argument"},
         {{"scene.json", "--png"}, "missing value after --png"},
     };

@@ -153,3 +153,42 @@ TEST_F(WorldsnapTool, AFailedWriteOfStandardOutputIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldsnapTool, StrictCheckReportsWhatTheAuthorMayNotHaveMeant) {
+    const fs::path p = scene("typos.json", R"({"gravity": {"x": 0, "y": -10}, "allowSleeps": true,
+      "body": [
+        {"type": 2, "positon": {"x": 1, "y": 2}, "fixture": [{"density": 1, "circle": {"radius": 1}}]},
+        {"type": 2, "awake": true, "fixture": [{"friction": 0.5, "circle": {"radius": 1}}]}],
+      "image": [{"file": "missing.png", "body": 1, "scale": 1},
+                {"file": "missing.png", "center": 0, "scale": 1, "opacty": 0.5}]})");
+    const RunResult r = run("check --strict " + p.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "bodies 2 fixtures 2 joints 0 images 2\n");
+    EXPECT_EQ(r.err,
+              "world: unknown key \"allowSleeps\" (did you mean \"allowSleep\"?)\n"
+              "body 0: unknown key \"positon\" (did you mean \"position\"?)\n"
+              "body 0: dynamic body starts asleep (\"awake\" is missing)\n"
+              "body 0 fixture 0: no \"friction\": it slides without any (0)\n"
+              "image 0: picture \"missing.png\" cannot be used: No such file or directory\n"
+              "image 1: unknown key \"opacty\" (did you mean \"opacity\"?)\n"
+              "image 1: names no body and has no mesh\n"
+              "image 1: picture \"missing.png\" cannot be used: No such file or directory\n");
+    // Without the flag: the counts, no findings.
+    const RunResult plain = run("check " + p.string());
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.err, "");
+}
+
+// The hand-written sample of the format document passes the strict check.
+TEST_F(WorldsnapTool, TheHandWrittenSampleIsCleanUnderStrict) {
+    const std::string sample =
+        std::string(std::getenv("SKYRIG_SOURCE_DIR")) + "/docs/examples/handmade.json";
+    const RunResult r = run("check --strict " + sample);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "bodies 4 fixtures 4 joints 1 images 1\n");
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

@@ -1,11 +1,16 @@
 #include "SceneFileWriter.h"
 
+#include <sstream>
+
+#include "FileReplace.h"
+#include "NewestFirst.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
 bool WriteSceneFile(b2World* world, const std::vector<NamedBody>& bodyNames,
                     const std::vector<NamedJoint>& jointNames,
-                    const std::vector<ImagePlacement>& images, const std::string& path) {
+                    const std::vector<ImagePlacement>& images, const std::string& path,
+                    std::string* error) {
     Worldsnap writer(false);
     for (const NamedBody& named : bodyNames) writer.setBodyName(named.body, named.name.c_str());
     for (const NamedJoint& named : jointNames) writer.setJointName(named.joint, named.name.c_str());
@@ -30,5 +35,10 @@ bool WriteSceneFile(b2World* world, const std::vector<NamedBody>& bodyNames,
         record.updateUVs(aspect);
         writer.addImage(&record);
     }
-    return writer.writeToFile(world, path.c_str());
+    // Written as Worldsnap::writeToFile writes, in the committed files' order.
+    Json::Value scene = writer.writeToValue(world);
+    ReverseToNewestFirst(scene);
+    std::ostringstream out;
+    Json::StyledStreamWriter(std::string("   ")).write(out, scene);
+    return ReplaceFileContents(path, out.str(), error);
 }

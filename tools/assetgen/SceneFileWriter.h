@@ -11,7 +11,8 @@
 #include "ScenePlacement.h"
 
 // Images are written in the order given, which is the order the program draws equal render
-// orders in. Returns false (the writer has printed why) when the file could not be written.
+// orders in. Returns false, with the reason in *error, when the file could not be written.
 bool WriteSceneFile(b2World* world, const std::vector<NamedBody>& bodyNames,
                     const std::vector<NamedJoint>& jointNames,
-                    const std::vector<ImagePlacement>& images, const std::string& path);
+                    const std::vector<ImagePlacement>& images, const std::string& path,
+                    std::string* error);

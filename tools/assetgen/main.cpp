@@ -32,8 +32,9 @@ bool WritePictures(const std::vector<NamedPicture>& pictures, const std::string&
 bool WriteDemo(const std::string& outDir) {
     const SkyrigScene scene = BuildSkyrigScene();
     const std::string path = outDir + "/skyrig.json";
-    if (!WriteSceneFile(scene.world.get(), scene.bodyNames, {}, scene.images, path)) {
-        fprintf(stderr, "assetgen: could not write %s\n", path.c_str());
+    std::string error;
+    if (!WriteSceneFile(scene.world.get(), scene.bodyNames, {}, scene.images, path, &error)) {
+        fprintf(stderr, "assetgen: could not write %s: %s\n", path.c_str(), error.c_str());
         return false;
     }
     return WritePictures(MakePictures(), outDir);
@@ -47,9 +48,10 @@ bool WriteSamples(const std::string& outDir) {
     }
     for (const SampleScene& scene : BuildSampleScenes()) {
         const std::string path = dir + "/" + scene.file;
+        std::string error;
         if (!WriteSceneFile(scene.world.get(), scene.bodyNames, scene.jointNames, scene.images,
-                            path)) {
-            fprintf(stderr, "assetgen: could not write %s\n", path.c_str());
+                            path, &error)) {
+            fprintf(stderr, "assetgen: could not write %s: %s\n", path.c_str(), error.c_str());
             return false;
         }
     }
@@ -58,9 +60,26 @@ bool WriteSamples(const std::string& outDir) {
 
 }  // namespace
 
+const char* const k_usage =
+    "usage: assetgen OUTDIR\n"
+    "Writes the demo's scene skyrig.json and its pictures into OUTDIR, and the sample scenes\n"
+    "with their pictures into OUTDIR/scenes. Exit status: 0 written; 1 a file could not be\n"
+    "written (the reason on stderr); 2 wrong usage.\n";
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: assetgen OUTDIR\n");
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            fputs(k_usage, stdout);
+            return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+        }
+    }
+    std::string wrong;
+    if (argc != 2)
+        wrong = argc < 2 ? "no output folder given" : "give one output folder, not several";
+    else if (argv[1][0] == '-')
+        wrong = std::string("unknown option '") + argv[1] + "'";
+    if (!wrong.empty()) {
+        fprintf(stderr, "assetgen: %s\n%s", wrong.c_str(), k_usage);
         return 2;
     }
     const std::string outDir = argv[1];

@@ -82,10 +82,24 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
     return true;
 }
 
+const char* const k_headlessUsage =
+    "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
+    "[--set NAME=VALUE]... [--csv FILE] [--png FILE] [SCENE.json ...]\n"
+    "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
+    "current display; --csv writes a row per frame (- for standard output), --png saves the\n"
+    "window after the last frame. Exit status: 0 done; 1 a scene could not be read or an output\n"
+    "could not be written (the reason on stderr); 2 wrong usage.\n";
+
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
+    static const char* const kValueOptions[] = {"--dir", "--steps", "--hz", "--keys",
+                                                "--set", "--csv",   "--png"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options->help = true;
+            continue;
+        }
         if (option.rfind("--", 0) != 0) {
             if (option.empty() || option[0] == '-') {
                 *error = "unknown argument '" + option + "'";
@@ -93,6 +107,12 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             }
             options->scenes.push_back(option);
             continue;
+        }
+        bool known = false;
+        for (const char* name : kValueOptions) known = known || option == name;
+        if (!known) {
+            *error = "unknown option '" + option + "'";
+            return false;
         }
         if (i + 1 >= argc) {
             *error = "missing value after " + option;

@@ -3,6 +3,7 @@
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
 //                   [--csv FILE] [--png FILE] [SCENE.json ...]
+//   skyrig-headless --help | -h
 
 #include <string>
 #include <vector>
@@ -24,7 +25,11 @@ struct HeadlessOptions {
     std::string pngPath;  // empty: no picture
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
+    bool help = false;  // --help or -h: print the usage and do nothing else
 };
+
+// The usage text, for --help and after a command-line error.
+extern const char* const k_headlessUsage;
 
 // Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
+#include "Worldsnap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -78,11 +80,12 @@ int main(int argc, char** argv) {
     HeadlessOptions options;
     std::string error;
     if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
-        fprintf(stderr, "skyrig-headless: %s\n", error.c_str());
-        fprintf(stderr,
-                "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-                "[--set NAME=VALUE]... [--csv FILE] [--png FILE] [SCENE.json ...]\n");
+        fprintf(stderr, "skyrig-headless: %s\n%s", error.c_str(), k_headlessUsage);
         return 2;
+    }
+    if (options.help) {
+        fputs(k_headlessUsage, stdout);
+        return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     }
     // Output paths are taken relative to where the driver was started, not to DIR.
     char startDir[4096];
@@ -99,15 +102,29 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
         return 1;
     }
+    // A scene that cannot be read is a failure of the run, not a picture of an empty world.
+    if (scenes.empty()) scenes.push_back("skyrig.json");
+    for (const std::string& scene : scenes) {
+        Worldsnap check(false);
+        std::string readError;
+        std::unique_ptr<b2World> world(check.readFromFile(scene.c_str(), readError));
+        if (!world) {
+            fprintf(stderr, "skyrig-headless: cannot read the scene: %s\n", readError.c_str());
+            return 1;
+        }
+    }
+    if (options.scenes.empty()) scenes.clear();
     FILE* csv = nullptr;
-    if (!csvPath.empty()) {
+    if (options.csvPath == "-") {
+        csv = stdout;
+    } else if (!csvPath.empty()) {
         csv = fopen(csvPath.c_str(), "w");
         if (!csv) {
             fprintf(stderr, "skyrig-headless: cannot write '%s'\n", csvPath.c_str());
             return 1;
         }
-        fputs(k_csvHeader, csv);
     }
+    if (csv) fputs(k_csvHeader, csv);
 
     int glutArgc = 1;
     char* glutArgv[] = {argv[0], nullptr};
@@ -140,7 +157,7 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    if (csv && fclose(csv) != 0) {
+    if (csv && (csv == stdout ? fflush(csv) != 0 || ferror(csv) : fclose(csv) != 0)) {
         fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
         status = 1;
     }

@@ -1,71 +1,59 @@
 #include "BitmapVerb.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
-#include "Bitmap.h"
 #include "FileReplace.h"
+#include "PictureFile.h"
+#include "PngWriter.h"
+#include "StandardOutput.h"
 #include "Verbs.h"
 
 namespace {
 
-// Why Load refused the file: it cannot be read, has no bitmap signature, ends inside its
-// headers, or is too large.
-std::string refusalReason(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return std::strerror(errno);
-    unsigned char head[18] = {};
-    const std::size_t got = std::fread(head, 1, sizeof head, f);
-    const bool readFailed = std::ferror(f) != 0;
-    struct stat info;
-    const bool sized = fstat(fileno(f), &info) == 0;
-    std::fclose(f);
-    if (readFailed || !sized) return "it cannot be read";
-    if (got < 2 || head[0] != 'B' || head[1] != 'M') return "it is not a BMP file";
-    const std::uint32_t declared =
-        head[14] | head[15] << 8 | head[16] << 16 | static_cast<std::uint32_t>(head[17]) << 24;
-    if (got < sizeof head ||
-        static_cast<std::uint64_t>(info.st_size) < BitmapInfoHeader::requiredFileSize(declared))
-        return "it ends inside its headers";
-    return "it is wider or taller than " + std::to_string(CBitmap::kMaxDimension) + " pixels";
+// The whole PAM file: the header, then the pixels as RGBA bytes in the loader's row order.
+std::string pamFile(const PictureData& picture) {
+    const std::string header = "P7\nWIDTH " + std::to_string(picture.width) + "\nHEIGHT " +
+                               std::to_string(picture.height) +
+                               "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    return header + std::string(picture.rgba.begin(), picture.rgba.end());
 }
 
-// The whole PAM file: the header, then the pixels as RGBA bytes in the loader's row order.
-std::string pamFile(const CBitmap& bitmap) {
-    const std::string header = "P7\nWIDTH " + std::to_string(bitmap.Width()) + "\nHEIGHT " +
-                               std::to_string(bitmap.Height()) +
-                               "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    std::string file = header;
-    file.resize(header.size() + std::size_t{bitmap.Width()} * bitmap.Height() * 4);
-    bitmap.CopyPixels(&file[header.size()], 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
-    return file;
+bool endsInPng(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tail == ".png";
 }
 
 }  // namespace
 
 int runBitmapVerb(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << usageText();
-        return kExitUsage;
-    }
+    if (argc != 2)
+        return usageError("bitmap needs a picture file and an output file, not " +
+                          std::to_string(argc) + " arguments");
     const char* input = argv[0];
-    const char* output = argv[1];
+    const std::string output = argv[1];
 
-    CBitmap bitmap;
-    if (!bitmap.Load(input)) {
-        std::cerr << "worldsnap: cannot load bitmap " << input << ": " << refusalReason(input)
-                  << "\n";
+    PictureData picture;
+    std::string reason;
+    if (!LoadPictureFile(input, &picture, &reason)) {
+        std::cerr << "worldsnap: cannot load picture " << input << ": " << reason << "\n";
         return kExitFailed;
     }
 
+    if (output == "-") {
+        printToStandardOutput(pamFile(picture));
+        return kExitOk;
+    }
     std::string error;
-    if (!ReplaceFileContents(output, pamFile(bitmap), &error)) {
+    const bool written =
+        endsInPng(output)
+            ? WriteRgbaPngBottomUp(output, picture.width, picture.height, picture.rgba, &error)
+            : ReplaceFileContents(output, pamFile(picture), &error);
+    if (!written) {
         std::cerr << "worldsnap: cannot write " << output << ": " << error << "\n";
         return kExitFailed;
     }

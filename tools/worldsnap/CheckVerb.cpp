@@ -1,20 +1,51 @@
-// worldsnap check FILE: reads the scene and prints what it made.
+// worldsnap check FILE [--strict]: reads the scene and prints what it made; --strict also
+// reports what the author may not have meant.
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "SceneLoad.h"
 #include "StandardOutput.h"
+#include "StrictCheck.h"
 #include "Verbs.h"
 #include "WorldsnapImage.h"
 
+namespace {
+
+// The strict findings on stderr, one a line; true when there were any.
+bool ReportStrictFindings(const char* filename) {
+    std::ifstream in(filename);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json::Value scene;
+    Json::Reader reader;
+    if (!reader.parse(text.str(), scene, true)) return false;  // the read already said why
+    const std::string folder = std::filesystem::path(filename).parent_path().string();
+    const std::vector<std::string> findings = StrictFindings(scene, folder);
+    for (const std::string& line : findings) std::cerr << line << '\n';
+    return !findings.empty();
+}
+
+}  // namespace
+
 int runCheckVerb(int argc, char** argv) {
-    if (argc != 1) {
-        std::cerr << usageText();
-        return kExitUsage;
+    const char* filename = nullptr;
+    bool strict = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--strict" && !strict)
+            strict = true;
+        else if (!filename && !arg.empty() && arg[0] != '-')
+            filename = argv[i];
+        else
+            return usageError("check: unexpected argument '" + arg + "'");
     }
+    if (!filename) return usageError("check needs one scene file");
     Worldsnap snap(false);
-    const std::unique_ptr<b2World> world = loadSceneForVerb(snap, argv[0]);
+    const std::unique_ptr<b2World> world = loadSceneForVerb(snap, filename);
     if (!world) return kExitFailed;
 
     int fixtures = 0;
@@ -27,5 +58,6 @@ int runCheckVerb(int argc, char** argv) {
                           std::to_string(fixtures) + " joints " +
                           std::to_string(world->GetJointCount()) + " images " +
                           std::to_string(imageCount) + "\n");
-    return kExitOk;
+    // Counts first, then the findings, so that both streams read in order.
+    return strict && ReportStrictFindings(filename) ? kExitFailed : kExitOk;
 }

@@ -1,6 +1,6 @@
 // worldsnap run FILE --steps N -o OUT.json [--hz F] [--decimal]: reads the scene, steps its world
-// N times and writes the world, with its images, to OUT.json. Shows what a scene turns into, and
-// that reading it gave a world the physics library can step.
+// N times and writes the world, with its images, to OUT.json (standard output for -). Shows what a
+// scene turns into, and that reading it gave a world the physics library can step.
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SceneLoad.h"
+#include "StandardOutput.h"
 #include "Verbs.h"
 
 namespace {
@@ -86,10 +87,7 @@ std::string parseRunArgs(int argc, char** argv, RunArgs& args) {
 int runRunVerb(int argc, char** argv) {
     RunArgs args;
     const std::string wrong = parseRunArgs(argc, argv, args);
-    if (!wrong.empty()) {
-        std::cerr << "worldsnap run: " << wrong << "\n" << usageText();
-        return kExitUsage;
-    }
+    if (!wrong.empty()) return usageError("run: " + wrong);
     Worldsnap snap(args.decimal);
     const std::unique_ptr<b2World> world = loadSceneForVerb(snap, args.input);
     if (!world) return kExitFailed;
@@ -97,8 +95,13 @@ int runRunVerb(int argc, char** argv) {
     const float timeStep = static_cast<float>(1.0 / args.hz);
     for (long i = 0; i < args.steps; ++i) world->Step(timeStep, 8, 3);
 
-    if (!snap.writeToFile(world.get(), args.output)) {
-        std::cerr << "worldsnap run: could not write " << args.output << "\n";
+    if (std::strcmp(args.output, "-") == 0) {
+        printToStandardOutput(snap.writeToString(world.get()));
+        return kExitOk;
+    }
+    std::string error;
+    if (!snap.writeToFile(world.get(), args.output, &error)) {
+        std::cerr << "worldsnap run: " << error << "\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -1,14 +1,24 @@
+#include <iostream>
+
 #include "Verbs.h"
+
+int usageError(const std::string& what) {
+    std::cerr << "worldsnap: " << what << "\n\n" << usageText();
+    return kExitUsage;
+}
 
 const char* usageText() {
     return "Usage: worldsnap VERB ARGS...\n"
            "A companion for scene authors: reads Skyrig scene files (JSON) as the demo does.\n"
            "\n"
-           "  worldsnap check FILE\n"
+           "  worldsnap check FILE [--strict]\n"
            "      Reads FILE. On success prints one line,\n"
            "      \"bodies B fixtures F joints J images I\", the counts of the world made and\n"
            "      of the image records read; each warning about a skipped entry goes to stderr,\n"
-           "      one line each.\n"
+           "      one line each. --strict also reports on stderr, one a line with its place,\n"
+           "      unknown keys (with the nearest known one), pictures that cannot be used,\n"
+           "      image records on no body and without a mesh, dynamic bodies asleep because\n"
+           "      \"awake\" is missing and fixtures without \"friction\"; exit 1 if any.\n"
            "  worldsnap write FILE [--decimal]\n"
            "      Reads FILE and prints the scene written back from the world made (images\n"
            "      included): floats as eight hexadecimal digits holding their exact bits, or as\n"
@@ -16,12 +26,16 @@ const char* usageText() {
            "  worldsnap run FILE --steps N -o OUT.json [--hz F] [--decimal]\n"
            "      Reads FILE, steps its world N times at F steps a second (60; 1 to 10000)\n"
            "      with 8 velocity and 3 position iterations, and writes the world and its\n"
-           "      images to OUT.json (hexadecimal floats, or decimal with --decimal).\n"
-           "  worldsnap bitmap FILE OUT.pam\n"
-           "      Loads the bitmap FILE as the demo does and saves its pixels as a PAM image.\n"
-           "  worldsnap --help\n"
+           "      images to OUT.json (hexadecimal floats, or decimal with --decimal); -o -\n"
+           "      writes it to standard output.\n"
+           "  worldsnap bitmap FILE OUT\n"
+           "      Loads the picture FILE (bitmap, PNG or JPEG, by its content) as the demo\n"
+           "      does and saves its pixels: as PNG when OUT ends in .png, else as a PAM image\n"
+           "      (rows in the loader's order); OUT - writes the PAM image to standard output.\n"
+           "  worldsnap --help, worldsnap -h\n"
            "      Prints this text.\n"
            "\n"
            "Exit status: 0 success; 1 the file could not be read or the output could not be\n"
-           "written (the reason on stderr); 2 wrong usage (this text on stderr).\n";
+           "written (the reason on stderr); 2 wrong usage (what was wrong, then this text, on\n"
+           "stderr).\n";
 }

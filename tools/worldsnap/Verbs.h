@@ -3,6 +3,8 @@
 // results with printToStandardOutput (StandardOutput.h), which main checks before it returns.
 #pragma once
 
+#include <string>
+
 enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 
 int runCheckVerb(int argc, char** argv);
@@ -11,3 +13,6 @@ int runRunVerb(int argc, char** argv);
 
 // The whole usage text, for --help and for wrong usage.
 const char* usageText();
+
+// Wrong usage: says what was wrong first, then the usage, on stderr; returns kExitUsage.
+int usageError(const std::string& what);

@@ -15,14 +15,10 @@ int runWriteVerb(int argc, char** argv) {
         } else if (!filename && argv[i][0] != '-') {
             filename = argv[i];
         } else {
-            std::cerr << usageText();
-            return kExitUsage;
+            return usageError(std::string("write: unexpected argument '") + argv[i] + "'");
         }
     }
-    if (!filename) {
-        std::cerr << usageText();
-        return kExitUsage;
-    }
+    if (!filename) return usageError("write needs one scene file");
     Worldsnap snap(decimal);
     const std::unique_ptr<b2World> world = loadSceneForVerb(snap, filename);
     if (!world) return kExitFailed;

@@ -1,6 +1,7 @@
 // worldsnap: command-line companion for scene authors. Dispatches on the verb.
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "BitmapVerb.h"
 #include "StandardOutput.h"
@@ -21,17 +22,18 @@ const Verb kVerbs[] = {
 };
 
 int runVerb(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        printToStandardOutput(usageText());
-        return kExitOk;
-    }
-    if (argc >= 2) {
-        for (const Verb& verb : kVerbs) {
-            if (std::strcmp(argv[1], verb.name) == 0) return verb.run(argc - 2, argv + 2);
+    // --help or -h anywhere asks for the usage.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            printToStandardOutput(usageText());
+            return kExitOk;
         }
     }
-    std::cerr << usageText();
-    return kExitUsage;
+    if (argc < 2) return usageError("no verb given");
+    for (const Verb& verb : kVerbs) {
+        if (std::strcmp(argv[1], verb.name) == 0) return verb.run(argc - 2, argv + 2);
+    }
+    return usageError(std::string("unknown verb '") + argv[1] + "'");
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "PictureFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+
+#include "Bitmap.h"
+#include "src/PictureDecoders.h"
+
+namespace {
+
+// Why the bitmap loader refused a file that starts with "BM": it ends inside its headers or is
+// too large.
+std::string BitmapRefusal(const std::vector<unsigned char>& file) {
+    if (file.size() < 18) return "it ends inside its headers";
+    const std::uint32_t declared =
+        file[14] | file[15] << 8 | file[16] << 16 | static_cast<std::uint32_t>(file[17]) << 24;
+    if (file.size() < BitmapInfoHeader::requiredFileSize(declared))
+        return "it ends inside its headers";
+    return "it is wider or taller than " + std::to_string(CBitmap::kMaxDimension) + " pixels";
+}
+
+bool LoadBitmap(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason) {
+    CBitmap bitmap;
+    if (!bitmap.LoadFromMemory(file.data(), file.size())) {
+        *reason = BitmapRefusal(file);
+        return false;
+    }
+    picture->width = bitmap.Width();
+    picture->height = bitmap.Height();
+    picture->rgba.resize(std::size_t{bitmap.Width()} * bitmap.Height() * 4);
+    bitmap.CopyPixels(picture->rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
+    return true;
+}
+
+// The whole file; false with the reason when it cannot be read. Files beyond the largest
+// picture's bytes are not read into memory.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes,
+                   std::string* reason) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(f);
+        *reason = "it is not a regular file";
+        return false;
+    }
+    constexpr long long kMaxBytes = 1LL << 30;
+    if (info.st_size > kMaxBytes) {
+        std::fclose(f);
+        *reason = "it is larger than 1 GiB";
+        return false;
+    }
+    bytes->resize(static_cast<std::size_t>(info.st_size));
+    const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        *reason = "it cannot be read";
+        return false;
+    }
+    bytes->resize(got);
+    return true;
+}
+
+}  // namespace
+
+PictureKind PictureKindOf(const unsigned char* head, std::size_t size) {
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 2 && head[0] == 'B' && head[1] == 'M') return PictureKind::Bitmap;
+    if (size >= 8 && std::memcmp(head, kPng, 8) == 0) return PictureKind::Png;
+    if (size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return PictureKind::Jpeg;
+    return PictureKind::Unknown;
+}
+
+bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {
+    try {
+        std::vector<unsigned char> file;
+        if (!ReadWholeFile(path, &file, reason)) return false;
+        *picture = PictureData();
+        switch (PictureKindOf(file.data(), file.size())) {
+            case PictureKind::Bitmap:
+                return LoadBitmap(file, picture, reason);
+            case PictureKind::Png:
+                return DecodePng(file, picture, reason);
+            case PictureKind::Jpeg:
+                return DecodeJpeg(file, picture, reason);
+            case PictureKind::Unknown:
+                break;
+        }
+        *reason = "it is not a BMP, PNG or JPEG file";
+    } catch (const std::bad_alloc&) {
+        *reason = "out of memory";
+    }
+    return false;
+}
