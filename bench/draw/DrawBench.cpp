@@ -1,0 +1,173 @@
+// How the frame grows with the number of bodies drawn: pyramids of 1,000 to 10,000 boxes, each
+// without pictures (every box drawn as a solid shape) and with one shared picture on every box,
+// played by the scene player through the real shell under the current GL (Mesa's software
+// renderer in Xvfb; LP_NUM_THREADS=1 keeps it to one thread, as measured for the figures).
+//
+// Per frame: "Time" is the whole frame (step, drawing, panel, swap), "step_ms" the physics step
+// inside it (the world's own profile), "draw_ms" the rest less an empty scene's frame, measured
+// first in the same process (BM_EmptyFrame): the cost of drawing the bodies. The view is set so
+// that the whole pyramid is in it.
+//
+// Needs an X display; without one the program restarts itself inside a private Xvfb.
+// `bench_draw --write-pyramid N FILE [PICTURE]` only writes a scene file and ends.
+
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PyramidScene.h"
+#include "Shell.h"
+#include "Test.h"
+
+namespace {
+
+const int kSizes[] = {1000, 2000, 5000, 10000};
+constexpr int kWarmUpFrames = 10;
+constexpr int kTimedFrames = 60;
+
+// Rows of the shell's table: the empty scene first, then per size the plain and pictured pyramid.
+std::vector<std::string> g_sceneFiles;
+double g_emptyFrameMs = 0.0;
+
+// Row 0 of the shell's table is the demo, row 1 the empty scene.
+constexpr int kEmptyRow = 1;
+int RowOf(int sizeIndex, bool picture) {
+    return kEmptyRow + 1 + 2 * sizeIndex + (picture ? 1 : 0);
+}
+
+void WriteScenes() {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("skyrig-bench-draw-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(SKYRIG_ASSETS_DIR) + "/crate.bmp", folder / "crate.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    g_sceneFiles.push_back((folder / "empty.json").string());
+    if (!WritePyramidScene(g_sceneFiles.back(), 0, "")) abort();
+    for (int boxes : kSizes) {
+        for (bool picture : {false, true}) {
+            const std::string name =
+                "pyramid-" + std::to_string(boxes) + (picture ? "-picture" : "") + ".json";
+            g_sceneFiles.push_back((folder / name).string());
+            if (!WritePyramidScene(g_sceneFiles.back(), boxes, picture ? "crate.bmp" : "")) abort();
+        }
+    }
+}
+
+void RemoveScenes() {
+    if (g_sceneFiles.empty()) return;
+    std::filesystem::remove_all(std::filesystem::path(g_sceneFiles.front()).parent_path());
+}
+
+void StartShell() {
+    WriteScenes();
+    // Row 0 is the demo; the scenes follow it.
+    Shell().table = TableWithScenes(g_sceneFiles);
+    Shell().testIndex = 1;
+    Shell().modifiersSource = [] { return 0; };
+    int argc = 1;
+    char name[] = "bench_draw";
+    char* argv[] = {name, nullptr};
+    ShellStart(&argc, argv);
+    glutDisplayFunc([] {});
+    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+}
+
+// Starts a table row afresh, as choosing it in the list does, with a view that holds all of a
+// pyramid of `boxes` boxes.
+void ChooseRow(int row, int boxes) {
+    ShellState& s = Shell();
+    s.testIndex = s.testSelection = row;
+    s.settings = Settings();
+    Restart(0);
+    s.test->ChooseStartSettings(&s.settings);
+    const float base = static_cast<float>(PyramidBase(boxes));
+    const float aspect = static_cast<float>(s.tw) / static_cast<float>(s.th);
+    const float tall = std::max(base + 4.0f, (1.125f * base + 4.0f) / aspect);
+    s.view.centre.Set(0.0f, 0.5f * base);
+    s.view.zoom = std::max(tall / 50.0f, 0.02f);
+    Resize(s.width, s.height);
+}
+
+void Frame() {
+    glutMainLoopEvent();
+    SimulationLoop();
+}
+
+struct FrameTimes {
+    double frameMs;
+    double stepMs;
+};
+
+// Runs the timed frames; returns the mean frame and the mean physics step inside it.
+FrameTimes TimedFrames(benchmark::State& state) {
+    for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+    glFinish();
+    double stepMs = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Frame();
+        stepMs += Shell().test->m_world->GetProfile().step;
+    }
+    glFinish();
+    const double totalMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double frames =
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    return {totalMs / frames, stepMs / frames};
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    ChooseRow(kEmptyRow, 0);
+    g_emptyFrameMs = TimedFrames(state).frameMs;
+}
+BENCHMARK(BM_EmptyFrame)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PyramidFrame(benchmark::State& state) {
+    const int sizeIndex = static_cast<int>(state.range(0));
+    const bool picture = state.range(1) != 0;
+    ChooseRow(RowOf(sizeIndex, picture), kSizes[sizeIndex]);
+    const FrameTimes times = TimedFrames(state);
+    state.counters["boxes"] = kSizes[sizeIndex];
+    state.counters["step_ms"] = times.stepMs;
+    state.counters["draw_ms"] = times.frameMs - times.stepMs - g_emptyFrameMs;
+    state.counters["draw/step"] =
+        times.stepMs > 0.0 ? (times.frameMs - times.stepMs - g_emptyFrameMs) / times.stepMs : 0.0;
+    state.SetLabel(picture ? "picture on every box" : "solid shapes");
+}
+BENCHMARK(BM_PyramidFrame)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--write-pyramid") {
+        const std::string picture = argc >= 5 ? argv[4] : "";
+        return WritePyramidScene(argv[3], std::atoi(argv[2]), picture) ? 0 : 1;
+    }
+    if (!getenv("DISPLAY")) {
+        // Run again inside a private X server.
+        std::vector<char*> args = {const_cast<char*>(SKYRIG_WITH_XVFB), argv[0]};
+        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    StartShell();
+    benchmark::RunSpecifiedBenchmarks();
+    ShellShutdown();
+    RemoveScenes();
+    benchmark::Shutdown();
+    return 0;
+}
