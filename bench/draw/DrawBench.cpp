@@ -19,13 +19,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PyramidScene.h"
 #include "Shell.h"
 #include "Test.h"
+#include "Worldsnap.h"
 
 namespace {
 
@@ -102,15 +105,27 @@ void Frame() {
 }
 
 struct FrameTimes {
-    double frameMs;
-    double stepMs;
+    double frameMs;     // wall clock
+    double stepMs;      // wall clock, the world's profile
+    double frameCpuMs;  // CPU time of the whole process (the renderer's threads included)
 };
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
+// CPU time of the step alone per pyramid size, measured on a fresh world by BM_PyramidStep.
+double g_stepCpuMs[4] = {};
+double g_emptyFrameCpuMs = 0.0;
 
 // Runs the timed frames; returns the mean frame and the mean physics step inside it.
 FrameTimes TimedFrames(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     glFinish();
     double stepMs = 0.0;
+    const double startCpu = ProcessCpuMs();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Frame();
@@ -121,14 +136,49 @@ FrameTimes TimedFrames(benchmark::State& state) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const double frames =
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    return {totalMs / frames, stepMs / frames};
+    return {totalMs / frames, stepMs / frames, (ProcessCpuMs() - startCpu) / frames};
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
     ChooseRow(kEmptyRow, 0);
-    g_emptyFrameMs = TimedFrames(state).frameMs;
+    const FrameTimes times = TimedFrames(state);
+    g_emptyFrameMs = times.frameMs;
+    g_emptyFrameCpuMs = times.frameCpuMs;
+    state.counters["frame_cpu_ms"] = times.frameCpuMs;
 }
 BENCHMARK(BM_EmptyFrame)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames' physics alone: the scene read afresh and stepped as the frame steps it, with
+// the same warm-up, timed in CPU time of this thread.
+void BM_PyramidStep(benchmark::State& state) {
+    const int sizeIndex = static_cast<int>(state.range(0));
+    Worldsnap snap;
+    std::string error;
+    std::unique_ptr<b2World> world(
+        snap.readFromFile(g_sceneFiles[RowOf(sizeIndex, false) - 1].c_str(), error));
+    if (!world) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const Settings settings;
+    const float dt = 1.0f / settings.hz;
+    auto step = [&] { world->Step(dt, settings.velocityIterations, settings.positionIterations); };
+    for (int i = 0; i < kWarmUpFrames; ++i) step();
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    for (auto _ : state) step();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    const double ms = 1e3 * static_cast<double>(t1.tv_sec - t0.tv_sec) +
+                      1e-6 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
+    g_stepCpuMs[sizeIndex] =
+        ms / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["boxes"] = kSizes[sizeIndex];
+    state.counters["step_cpu_ms"] = g_stepCpuMs[sizeIndex];
+}
+BENCHMARK(BM_PyramidStep)
+    ->DenseRange(0, 3)
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PyramidFrame(benchmark::State& state) {
     const int sizeIndex = static_cast<int>(state.range(0));
