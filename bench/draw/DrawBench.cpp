@@ -190,6 +190,12 @@ void BM_PyramidFrame(benchmark::State& state) {
     state.counters["draw_ms"] = times.frameMs - times.stepMs - g_emptyFrameMs;
     state.counters["draw/step"] =
         times.stepMs > 0.0 ? (times.frameMs - times.stepMs - g_emptyFrameMs) / times.stepMs : 0.0;
+    // The same split in CPU time, which other programs sharing the machine disturb less.
+    const double stepCpuMs = g_stepCpuMs[sizeIndex];
+    const double drawCpuMs = times.frameCpuMs - stepCpuMs - g_emptyFrameCpuMs;
+    state.counters["frame_cpu_ms"] = times.frameCpuMs;
+    state.counters["draw_cpu_ms"] = drawCpuMs;
+    state.counters["draw/step_cpu"] = stepCpuMs > 0.0 ? drawCpuMs / stepCpuMs : 0.0;
     state.SetLabel(picture ? "picture on every box" : "solid shapes");
 }
 BENCHMARK(BM_PyramidFrame)
