@@ -143,17 +143,13 @@ void ScenePlayer::Step(Settings* settings) {
 void ScenePlayer::DrawPictures() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Pictures without a body stay where the scene put them when the origin moves.
+    ImageBatch batch;
     for (const auto& picture : m_pictures) {
-        glColor4f(1.0f, 1.0f, 1.0f, picture->opacity);
-        if (picture->body) {
-            picture->render();
-        } else {
-            glPushMatrix();
-            glTranslatef(-m_originShift.x, -m_originShift.y, 0.0f);
-            picture->render();
-            glPopMatrix();
-        }
+        const float colour[4] = {1.0f, 1.0f, 1.0f, picture->opacity};
+        batch.Add(*picture, colour, picture->body ? b2Vec2(0.0f, 0.0f) : -m_originShift);
     }
+    batch.Draw();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

@@ -87,21 +87,15 @@ void Smoke::DrawAndAdvance(WorldsnapImage_OpenGL& smokeImage, float hz, bool run
     // The panel keeps hz within 5 ... 200; a rate of 0 or less must not move particles to
     // infinity.
     const float dt = hz > 0.0f ? 1.0f / hz : 0.0f;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, smokeImage.textureId);
+    ImageBatch batch;
     for (Particle& particle : m_particles) {
         // A record whose alpha an 8-bit colour stores as 0 changes no pixel: most of the ring
         // has faded that far, and the software renderer pays for every square it blends.
         if (particle.life >= k_invisibleLife) {
-            glColor4f(1.0f, 1.0f, 1.0f, particle.life);
-            glPushMatrix();
-            glTranslatef(particle.position.x, particle.position.y, 0.0f);
-            const float k = ParticleDrawScale(particle);
-            glScalef(k, k, 1.0f);
-            smokeImage.renderUsingArrays();
-            glPopMatrix();
+            const float colour[4] = {1.0f, 1.0f, 1.0f, particle.life};
+            batch.AddPlaced(smokeImage, colour, particle.position, ParticleDrawScale(particle));
         }
         if (running) AdvanceParticle(particle, dt);
     }
-    glDisable(GL_TEXTURE_2D);
+    batch.Draw();
 }
