@@ -41,6 +41,32 @@ void DrawTextBacking(int x, int y, const char* text) {
     if (!blend) glDisable(GL_BLEND);
 }
 
+// Without the solid shape program: fill, then outline, one shape at a time.
+void DrawSolidPolygonNow(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
+    SetFillColour(color);
+    glBegin(GL_TRIANGLE_FAN);
+    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
+    glEnd();
+    glDisable(GL_BLEND);
+
+    glColor4f(color.r, color.g, color.b, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
+    glEnd();
+}
+
+void DrawSolidCircleNow(const b2Vec2& center, float radius, const b2Vec2& axis,
+                        const b2Color& color) {
+    b2Vec2 rim[kCircleSegments];
+    CircleRimPoints(center, radius, rim);
+    DrawSolidPolygonNow(rim, kCircleSegments, color);
+    const b2Vec2 p = center + radius * axis;
+    glBegin(GL_LINES);
+    glVertex2f(center.x, center.y);
+    glVertex2f(p.x, p.y);
+    glEnd();
+}
+
 }  // namespace
 
 void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircleSegments]) {
@@ -52,92 +78,51 @@ void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircl
     }
 }
 
+void DebugDraw::Flush() {
+    m_batch.Flush();
+}
+
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
-    glColor3f(color.r, color.g, color.b);
-    glBegin(GL_LINE_LOOP);
-    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
-    glEnd();
+    for (int32 i = 0; i < vertexCount; ++i)
+        m_batch.AddSegment(vertices[i], vertices[(i + 1) % vertexCount], color);
 }
 
 void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
-    SetFillColour(color);
-    glBegin(GL_TRIANGLE_FAN);
-    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
-    glEnd();
-    glDisable(GL_BLEND);
-
-    glColor4f(color.r, color.g, color.b, 1.0f);
-    glBegin(GL_LINE_LOOP);
-    for (int32 i = 0; i < vertexCount; ++i) glVertex2f(vertices[i].x, vertices[i].y);
-    glEnd();
+    if (m_batch.AddSolidPolygon(vertices, vertexCount, color)) return;
+    m_batch.Flush();
+    DrawSolidPolygonNow(vertices, vertexCount, color);
 }
 
 void DebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& color) {
     b2Vec2 rim[kCircleSegments];
     CircleRimPoints(center, radius, rim);
-    glColor3f(color.r, color.g, color.b);
-    glBegin(GL_LINE_LOOP);
-    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
-    glEnd();
+    for (int i = 0; i < kCircleSegments; ++i)
+        m_batch.AddSegment(rim[i], rim[(i + 1) % kCircleSegments], color);
 }
 
 void DebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
                                 const b2Color& color) {
-    b2Vec2 rim[kCircleSegments];
-    CircleRimPoints(center, radius, rim);
-
-    SetFillColour(color);
-    glBegin(GL_TRIANGLE_FAN);
-    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
-    glEnd();
-    glDisable(GL_BLEND);
-
-    glColor4f(color.r, color.g, color.b, 1.0f);
-    glBegin(GL_LINE_LOOP);
-    for (const b2Vec2& v : rim) glVertex2f(v.x, v.y);
-    glEnd();
-
-    const b2Vec2 p = center + radius * axis;
-    glBegin(GL_LINES);
-    glVertex2f(center.x, center.y);
-    glVertex2f(p.x, p.y);
-    glEnd();
+    if (m_batch.AddSolidCircle(center, radius, axis, color)) return;
+    m_batch.Flush();
+    DrawSolidCircleNow(center, radius, axis, color);
 }
 
 void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
-    glColor3f(color.r, color.g, color.b);
-    glBegin(GL_LINES);
-    glVertex2f(p1.x, p1.y);
-    glVertex2f(p2.x, p2.y);
-    glEnd();
+    m_batch.AddSegment(p1, p2, color);
 }
 
 void DebugDraw::DrawTransform(const b2Transform& xf) {
     const float axisScale = 0.4f;
-    const b2Vec2 p1 = xf.p;
-    glBegin(GL_LINES);
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertex2f(p1.x, p1.y);
-    b2Vec2 p2 = p1 + axisScale * xf.q.GetXAxis();
-    glVertex2f(p2.x, p2.y);
-
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glVertex2f(p1.x, p1.y);
-    p2 = p1 + axisScale * xf.q.GetYAxis();
-    glVertex2f(p2.x, p2.y);
-    glEnd();
+    m_batch.AddSegment(xf.p, xf.p + axisScale * xf.q.GetXAxis(), b2Color(1.0f, 0.0f, 0.0f));
+    m_batch.AddSegment(xf.p, xf.p + axisScale * xf.q.GetYAxis(), b2Color(0.0f, 1.0f, 0.0f));
 }
 
 void DebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
-    glPointSize(size);
-    glBegin(GL_POINTS);
-    glColor3f(color.r, color.g, color.b);
-    glVertex2f(p.x, p.y);
-    glEnd();
-    glPointSize(1.0f);
+    m_batch.AddPoint(p, size, color);
 }
 
 void DebugDraw::DrawString(int x, int y, const char* format, ...) {
+    m_batch.Flush();
     char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
@@ -169,6 +154,7 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...) {
 }
 
 void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...) {
+    m_batch.Flush();
     char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
@@ -181,11 +167,7 @@ void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...) {
 }
 
 void DebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color) {
-    glColor3f(color.r, color.g, color.b);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(aabb->lowerBound.x, aabb->lowerBound.y);
-    glVertex2f(aabb->upperBound.x, aabb->lowerBound.y);
-    glVertex2f(aabb->upperBound.x, aabb->upperBound.y);
-    glVertex2f(aabb->lowerBound.x, aabb->upperBound.y);
-    glEnd();
+    const b2Vec2 corners[4] = {aabb->lowerBound, b2Vec2(aabb->upperBound.x, aabb->lowerBound.y),
+                               aabb->upperBound, b2Vec2(aabb->lowerBound.x, aabb->upperBound.y)};
+    DrawPolygon(corners, 4, color);
 }

@@ -2,10 +2,17 @@
 
 #include <box2d/box2d.h>
 
-// Physics debug renderer and text overlay in immediate-mode OpenGL. Geometry is in world
-// coordinates and drawn through whatever projection is current (the shell's view).
+#include "ShapeBatch.h"
+
+// Physics debug renderer and text overlay. Geometry is in world coordinates, seen through the
+// projection that is current when it is given, and gathered until Flush (text flushes first, so
+// layers keep their order): solid shapes are painted fill and outline in one pass, and what lies
+// outside the view is not drawn.
 class DebugDraw : public b2Draw {
 public:
+    // Draws the geometry gathered since the last Flush.
+    void Flush();
+
     void DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
     void DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) override;
     void DrawCircle(const b2Vec2& center, float radius, const b2Color& color) override;
@@ -21,6 +28,9 @@ public:
     // Text at a world point, through the current projection.
     void DrawString(const b2Vec2& p, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void DrawAABB(b2AABB* aabb, const b2Color& color);
+
+private:
+    ShapeBatch m_batch;
 };
 
 // Number of points on a circle's rim, and the k-th of them, with the angle accumulated in

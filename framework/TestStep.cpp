@@ -99,6 +99,7 @@ void Test::DrawDebugLayer(Settings* settings) {
             }
         }
     }
+    m_debugDraw.Flush();
 }
 
 void Test::DrawOverlay(Settings* settings) {

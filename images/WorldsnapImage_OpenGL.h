@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "WorldsnapImage.h"
 
@@ -44,6 +45,49 @@ public:
     GLuint textureId;       // 0 while no texture is held
     std::string folder;     // where a relative `file` is found; empty: the current folder
     std::string loadError;  // why the last load gave no texture; empty when it did
+};
+
+// Draws many image records with few calls: the records in the order added, each run of
+// consecutive records that share a texture with one draw call (a thousand crates with one
+// picture cost one call). Records whose bounding box misses the view are left out. The meshes
+// are placed on the CPU, so an image may change or go once it has been added.
+class ImageBatch {
+public:
+    // The record as render() draws it (on its body, or where it is when it has none), moved by
+    // `offset`, in the colour (r, g, b, a) that modulates its texture, its alpha scaled by the
+    // record's opacity. A mesh that render() would not draw is left out.
+    void Add(const WorldsnapImage_OpenGL& image, const float colour[4],
+             const b2Vec2& offset = b2Vec2(0.0f, 0.0f));
+    // The record's mesh scaled by `scale` about its origin and moved to `position`, its body
+    // ignored (the demo's smoke).
+    void AddPlaced(const WorldsnapImage_OpenGL& image, const float colour[4],
+                   const b2Vec2& position, float scale);
+    // Draws what was added through the current projection and empties the batch. Blending is
+    // enabled (its function is the caller's), texturing disabled; the current colour, matrices
+    // and client arrays are as before.
+    void Draw();
+
+    // Draw calls the last Draw made.
+    int LastDrawCalls() const { return m_lastDrawCalls; }
+
+private:
+    struct Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Run {
+        GLuint texture;
+        size_t firstIndex, count;
+    };
+    void AddMesh(const WorldsnapImage_OpenGL& image, const float colour[4], float c, float s,
+                 float scale, const b2Vec2& position);
+    bool InView(const b2Vec2& lower, const b2Vec2& upper);
+
+    bool m_viewCaptured = false;
+    float m_toClip[6] = {};  // world to clip: x' = [0] x + [1] y + [2], y' = [3] x + [4] y + [5]
+    std::vector<Vertex> m_vertices;
+    std::vector<GLuint> m_indices;
+    std::vector<Run> m_runs;
+    int m_lastDrawCalls = 0;
 };
 
 // Number of picture textures alive (each shared by every image that names its file).

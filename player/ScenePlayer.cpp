@@ -217,23 +217,17 @@ bool ScenePlayer::HasPicture(const b2Body* body) const {
 void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Each picture's own opacity scales this colour.
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Pictures without a body stay where the scene put them when the origin moves.
+    ImageBatch batch;
     for (const auto& picture : m_pictures) {
         if (which && !which(*picture)) continue;
         // The picture's own opacity scales this colour as it is drawn.
         b2Color colour(1.0f, 1.0f, 1.0f, 1.0f);
         if (!PictureColour(*picture, &colour)) continue;
-        glColor4f(colour.r, colour.g, colour.b, colour.a);
-        if (picture->body) {
-            picture->render();
-        } else {
-            glPushMatrix();
-            glTranslatef(-m_originShift.x, -m_originShift.y, 0.0f);
-            picture->render();
-            glPopMatrix();
-        }
+        const float rgba[4] = {colour.r, colour.g, colour.b, colour.a};
+        batch.Add(*picture, rgba, picture->body ? b2Vec2(0.0f, 0.0f) : -m_originShift);
     }
+    batch.Draw();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 

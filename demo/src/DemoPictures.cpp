@@ -23,19 +23,14 @@ std::unique_ptr<WorldsnapImage_OpenGL> LoadSmokePicture(const std::string& file,
 }
 
 void DrawSmokeRing(const Smoke& smoke, WorldsnapImage_OpenGL& picture) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, picture.textureId);
+    // The whole ring is one batch: one draw call for every visible particle.
+    ImageBatch batch;
     for (const Particle& particle : smoke.Particles()) {
         // Most of the ring has faded that far, and the software renderer pays for every square
         // it blends.
         if (particle.life < k_invisibleLife) continue;
-        glColor4f(1.0f, 1.0f, 1.0f, particle.life);
-        glPushMatrix();
-        glTranslatef(particle.position.x, particle.position.y, 0.0f);
-        const float k = ParticleDrawScale(particle);
-        glScalef(k, k, 1.0f);
-        picture.renderUsingArrays();
-        glPopMatrix();
+        const float colour[4] = {1.0f, 1.0f, 1.0f, particle.life};
+        batch.AddPlaced(picture, colour, particle.position, ParticleDrawScale(particle));
     }
-    glDisable(GL_TEXTURE_2D);
+    batch.Draw();
 }

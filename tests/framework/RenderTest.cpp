@@ -40,6 +40,7 @@ TEST_F(RenderTest, SolidPolygonFillsAtHalfIntensityUnderFullColourOutline) {
             {100.5f, 100.5f}, {200.5f, 100.5f}, {200.5f, 200.5f}, {100.5f, 200.5f}};
         const b2Color colour(1.0f, 0.6f, 0.2f);
         draw.DrawSolidPolygon(square, 4, colour);
+        draw.Flush();
 
         // Fill colour = half the colour at half opacity, blended over the background.
         const auto blend = [&](float c) { return Byte(0.5f * (0.5f * c) + 0.5f * background); };
@@ -55,6 +56,7 @@ TEST_F(RenderTest, SolidPolygonFillsAtHalfIntensityUnderFullColourOutline) {
 TEST_F(RenderTest, SolidCircleFillsOutlinesAndDrawsItsAxis) {
     draw.DrawSolidCircle(b2Vec2(300.5f, 200.5f), 80.0f, b2Vec2(1.0f, 0.0f),
                          b2Color(0.0f, 1.0f, 0.0f));
+    draw.Flush();
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     ExpectNear(GlTestWindow::Pixel(300, 260), Rgb{0, Byte(0.25f), 0}, 2, "fill");
     ExpectNear(GlTestWindow::Pixel(340, 200), Rgb{0, 255, 0}, 2, "axis");
@@ -72,6 +74,7 @@ TEST_F(RenderTest, OutlineOperationsDrawInTheirColourWithoutBlending) {
     box.lowerBound.Set(150.5f, 50.5f);
     box.upperBound.Set(190.5f, 90.5f);
     draw.DrawAABB(&box, b2Color(1.0f, 1.0f, 0.0f));
+    draw.Flush();
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     glDisable(GL_BLEND);
 
@@ -88,6 +91,7 @@ TEST_F(RenderTest, TransformDrawsRedXAxisAndGreenYAxis) {
     gluOrtho2D(0, GlTestWindow::Width() / 100.0, 0, GlTestWindow::Height() / 100.0);
     glMatrixMode(GL_MODELVIEW);
     draw.DrawTransform(b2Transform(b2Vec2(2.005f, 2.005f), b2Rot(0.0f)));
+    draw.Flush();
     ExpectNear(GlTestWindow::Pixel(220, 200), Rgb{255, 0, 0}, 1, "x axis");
     ExpectNear(GlTestWindow::Pixel(200, 220), Rgb{0, 255, 0}, 1, "y axis");
     ExpectNear(GlTestWindow::Pixel(250, 200), Rgb{0, 0, 0}, 0, "beyond 0.4 units");
@@ -95,6 +99,7 @@ TEST_F(RenderTest, TransformDrawsRedXAxisAndGreenYAxis) {
 
 TEST_F(RenderTest, PointDrawsItsSizeAndLeavesPointSizeOne) {
     draw.DrawPoint(b2Vec2(400.0f, 300.0f), 10.0f, b2Color(0.3f, 0.3f, 0.95f));
+    draw.Flush();
     GLfloat size = 0.0f;
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
@@ -178,6 +183,7 @@ TEST_F(RenderTest, CircleRimReachesGlWithItsSinglePrecisionFifthPoint) {
     glFeedbackBuffer(GLsizei(feedback.size()), GL_2D, feedback.data());
     glRenderMode(GL_FEEDBACK);
     draw.DrawCircle(b2Vec2(0.0f, 0.0f), 1.0f, b2Color(1.0f, 1.0f, 1.0f));
+    draw.Flush();
     const GLint values = glRenderMode(GL_RENDER);
     ASSERT_GT(values, 0);
 
@@ -202,4 +208,134 @@ TEST_F(RenderTest, CircleRimReachesGlWithItsSinglePrecisionFifthPoint) {
         }
     }
     EXPECT_TRUE(found) << "the fifth rim point did not reach GL";
+}
+
+namespace {
+
+// The way a solid shape was painted before shapes were gathered: a translucent fan, then an
+// opaque line loop (and the axis), one shape at a time.
+void DrawSolidReference(const b2Vec2* v, int n, const b2Color& c) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.5f * c.r, 0.5f * c.g, 0.5f * c.b, 0.5f);
+    glBegin(GL_TRIANGLE_FAN);
+    for (int i = 0; i < n; ++i) glVertex2f(v[i].x, v[i].y);
+    glEnd();
+    glDisable(GL_BLEND);
+    glColor4f(c.r, c.g, c.b, 1.0f);
+    glBegin(GL_LINE_LOOP);
+    for (int i = 0; i < n; ++i) glVertex2f(v[i].x, v[i].y);
+    glEnd();
+}
+
+struct SolidScene {
+    std::vector<std::vector<b2Vec2>> polygons;
+    struct Circle {
+        b2Vec2 centre;
+        float radius;
+        b2Vec2 axis;
+    };
+    std::vector<Circle> circles;
+};
+
+// Overlapping boxes turned at many angles, a hexagon, thin slivers and circles of several sizes.
+SolidScene MixedSolids() {
+    SolidScene scene;
+    for (int i = 0; i < 24; ++i) {
+        const b2Rot q(0.27f * static_cast<float>(i));
+        const b2Vec2 centre(60.0f + 45.0f * static_cast<float>(i % 12),
+                            120.0f + 170.0f * static_cast<float>(i / 12));
+        const b2Vec2 half(12.0f + static_cast<float>(i), 7.5f + 0.5f * static_cast<float>(i));
+        std::vector<b2Vec2> box;
+        for (const b2Vec2& corner : {b2Vec2(-half.x, -half.y), b2Vec2(half.x, -half.y),
+                                     b2Vec2(half.x, half.y), b2Vec2(-half.x, half.y)})
+            box.push_back(centre + b2Mul(q, corner));
+        scene.polygons.push_back(box);
+    }
+    std::vector<b2Vec2> hexagon;
+    for (int k = 0; k < 6; ++k)
+        hexagon.push_back(b2Vec2(700.3f, 240.7f) +
+                          40.0f * b2Vec2(std::cos(k * 1.047f), std::sin(k * 1.047f)));
+    scene.polygons.push_back(hexagon);
+    scene.polygons.push_back({{800.2f, 100.1f}, {900.7f, 103.4f}, {850.5f, 104.9f}});
+    for (int i = 0; i < 6; ++i)
+        scene.circles.push_back({b2Vec2(780.3f + 60.0f * static_cast<float>(i), 330.6f),
+                                 4.0f + 6.0f * static_cast<float>(i),
+                                 b2Vec2(std::cos(0.9f * i), std::sin(0.9f * i))});
+    return scene;
+}
+
+int DifferingPixels(const std::vector<Rgb>& a, const std::vector<Rgb>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, GatheredSolidsLookAsShapesPaintedOneAtATime) {
+    const SolidScene scene = MixedSolids();
+    const b2Color colour(0.9f, 0.7f, 0.7f);
+    int outlinePixels = 0;
+    for (float background : {0.0f, 0.5f}) {
+        ResetPixelView(background);
+        for (const auto& polygon : scene.polygons)
+            DrawSolidReference(polygon.data(), int(polygon.size()), colour);
+        for (const auto& circle : scene.circles) {
+            b2Vec2 rim[kCircleSegments];
+            CircleRimPoints(circle.centre, circle.radius, rim);
+            DrawSolidReference(rim, kCircleSegments, colour);
+            const b2Vec2 end = circle.centre + circle.radius * circle.axis;
+            glBegin(GL_LINES);
+            glVertex2f(circle.centre.x, circle.centre.y);
+            glVertex2f(end.x, end.y);
+            glEnd();
+        }
+        const std::vector<Rgb> reference = GlTestWindow::Frame();
+        if (outlinePixels == 0)
+            for (const Rgb& p : reference)
+                outlinePixels += std::abs(p.r - Byte(0.9f)) <= 1 &&
+                                 std::abs(p.g - Byte(0.7f)) <= 1 && std::abs(p.b - Byte(0.7f)) <= 1;
+
+        ResetPixelView(background);
+        for (const auto& polygon : scene.polygons)
+            draw.DrawSolidPolygon(polygon.data(), int(polygon.size()), colour);
+        for (const auto& circle : scene.circles)
+            draw.DrawSolidCircle(circle.centre, circle.radius, circle.axis, colour);
+        draw.Flush();
+        const std::vector<Rgb> gathered = GlTestWindow::Frame();
+
+        // Outlines may differ by a pixel where a line ends or crosses a pixel's corner; fills,
+        // overlaps and colours do not.
+        const int differing = DifferingPixels(reference, gathered);
+        EXPECT_LT(differing, outlinePixels / 20) << "background " << background;
+    }
+    EXPECT_GT(outlinePixels, 2000);
+}
+
+TEST_F(RenderTest, ShapesOutsideTheViewAreNotSentToGl) {
+    // Feedback mode reports what reaches the rasteriser: one segment in view, one far out.
+    std::vector<GLfloat> feedback(1024);
+    glFeedbackBuffer(GLsizei(feedback.size()), GL_2D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    draw.DrawSegment(b2Vec2(10.5f, 10.5f), b2Vec2(50.5f, 10.5f), b2Color(1.0f, 1.0f, 1.0f));
+    draw.DrawSegment(b2Vec2(5000.0f, 10.5f), b2Vec2(5100.0f, 10.5f), b2Color(1.0f, 1.0f, 1.0f));
+    const b2Vec2 far[4] = {{-900.0f, 5.0f}, {-800.0f, 5.0f}, {-800.0f, 50.0f}, {-900.0f, 50.0f}};
+    draw.DrawSolidPolygon(far, 4, b2Color(1.0f, 1.0f, 1.0f));
+    draw.DrawSolidCircle(b2Vec2(600.0f, 3000.0f), 20.0f, b2Vec2(1.0f, 0.0f),
+                         b2Color(1.0f, 1.0f, 1.0f));
+    draw.Flush();
+    const GLint values = glRenderMode(GL_RENDER);
+    // One line token and its two vertices, nothing else (not even clipped-away triangles).
+    ASSERT_EQ(values, 5);
+    EXPECT_TRUE(feedback[0] == GL_LINE_TOKEN || feedback[0] == GL_LINE_RESET_TOKEN);
+}
+
+TEST_F(RenderTest, NothingIsDrawnUntilFlushAndTextFlushesFirst) {
+    const b2Vec2 square[4] = {
+        {100.5f, 100.5f}, {200.5f, 100.5f}, {200.5f, 200.5f}, {100.5f, 200.5f}};
+    draw.DrawSolidPolygon(square, 4, b2Color(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(GlTestWindow::Pixel(150, 100), (Rgb{0, 0, 0}));
+    draw.DrawString(600, 40, "text");
+    EXPECT_EQ(GlTestWindow::Pixel(150, 100), (Rgb{255, 255, 255}));
 }

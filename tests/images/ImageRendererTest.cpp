@@ -591,3 +591,88 @@ TEST_F(ImageRenderer, OpacityIsHonouredForEveryRecord) {
 }
 
 }  // namespace
+
+// Records drawn one by one with render() and the same records through a batch give the same
+// pixels: bodies turned and moved, opacity, a record without a body, two pictures interleaved.
+TEST_F(ImageRenderer, BatchDrawsWhatRenderDrawsWithOneCallPerRunOfATexture) {
+    b2World world(b2Vec2(0, 0));
+    std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+    const std::string quadrants = quadrantsBitmap();
+    const std::string blackWhite = blackWhiteBitmap();
+    for (int i = 0; i < 6; ++i) {
+        b2BodyDef def;
+        def.position.Set(-1.0f + 1.3f * static_cast<float>(i % 3), 0.5f + 2.0f * (i / 3));
+        def.angle = 0.4f * static_cast<float>(i);
+        WorldsnapImage record = squareRecord(i < 4 ? quadrants : blackWhite, 0.2f, 0.1f, 1.1f);
+        record.body = world.CreateBody(&def);
+        record.filter = i % 2;
+        record.opacity = 1.0f - 0.15f * static_cast<float>(i);
+        images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
+    }
+    WorldsnapImage loose = squareRecord(quadrants, 4.5f, 4.5f);
+    loose.filter = 0;
+    images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&loose));
+    const b2Vec2 offset(0.3f, -0.2f);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (const auto& image : images) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (image->body) {
+            image->render();
+        } else {
+            glPushMatrix();
+            glTranslatef(offset.x, offset.y, 0.0f);
+            image->render();
+            glPopMatrix();
+        }
+    }
+    const std::vector<Rgb> oneByOne = GlTestWindow::Frame();
+
+    GlTestWindow::ClearAndShow(kViewMin, kViewMax, kViewMin, kViewMax);
+    glEnable(GL_BLEND);
+    ImageBatch batch;
+    for (const auto& image : images) {
+        const float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        batch.Add(*image, colour, image->body ? b2Vec2(0.0f, 0.0f) : offset);
+    }
+    batch.Draw();
+    const std::vector<Rgb> batched = GlTestWindow::Frame();
+
+    // Quadrants (filters 0 and 1 share no texture), black-white, quadrants again.
+    EXPECT_EQ(batch.LastDrawCalls(), 7);
+    int differing = 0, drawn = 0;
+    for (size_t i = 0; i < batched.size(); ++i) {
+        differing += std::abs(batched[i].r - oneByOne[i].r) > 1 ||
+                     std::abs(batched[i].g - oneByOne[i].g) > 1 ||
+                     std::abs(batched[i].b - oneByOne[i].b) > 1;
+        drawn += oneByOne[i] != kBlack;
+    }
+    EXPECT_GT(drawn, 3000);
+    // Meshes placed on the CPU may round a mesh or texel edge the other way on a few pixels.
+    EXPECT_LE(differing, drawn / 100);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+}
+
+TEST_F(ImageRenderer, BatchJoinsRecordsSharingATextureAndLeavesOutThoseOutOfView) {
+    const std::string file = quadrantsBitmap();
+    std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+    for (int i = 0; i < 50; ++i) {
+        WorldsnapImage record = squareRecord(file, -1.5f + 0.15f * i, 0.0f, 0.5f);
+        record.filter = 0;
+        images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
+    }
+    WorldsnapImage far = squareRecord(quadrantsBitmap("other.bmp"), 40.0f, 40.0f);
+    images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&far));
+    ImageBatch batch;
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (const auto& image : images) batch.Add(*image, white);
+    batch.Add(*images[0], white);
+    batch.Draw();
+    // The far picture (another texture, out of view) does not split the run.
+    EXPECT_EQ(batch.LastDrawCalls(), 1);
+    EXPECT_EQ(GlTestWindow::PixelAt(-1.6f, -0.1f), kRed);
+    batch.Draw();
+    EXPECT_EQ(batch.LastDrawCalls(), 0);
+}

@@ -1,0 +1,127 @@
+#define GL_GLEXT_PROTOTYPES
+#include "SolidShapeProgram.h"
+
+#include <GL/glext.h>
+
+#include <cstdio>
+
+namespace {
+
+// Positions are window pixels. gl_Color.a tells the kind: 0 a polygon, 1 a circle.
+// A polygon vertex carries up to four edge equations (a, b, c): a x + b y + c is the distance
+// inside that edge, measured along the pixel axis the edge's line steps on, so that "within half
+// a pixel" picks one pixel a row or column, as a one-pixel line does. A circle vertex carries the
+// centre and radius, and its axis.
+const char* const k_vertexSource = R"(#version 120
+attribute vec3 attribA;
+attribute vec3 attribB;
+attribute vec3 attribC;
+attribute vec3 attribD;
+varying vec4 distances;
+varying vec4 disc;
+varying vec2 axis;
+varying vec4 colour;
+void main() {
+    vec2 p = gl_Vertex.xy;
+    if (gl_Color.a < 0.5) {
+        distances = vec4(dot(attribA.xy, p) + attribA.z, dot(attribB.xy, p) + attribB.z,
+                         dot(attribC.xy, p) + attribC.z, dot(attribD.xy, p) + attribD.z);
+    } else {
+        distances = vec4(0.0);
+        disc = vec4(p - attribA.xy, attribA.z, 0.0);
+        axis = attribB.xy;
+    }
+    colour = gl_Color;
+    gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
+}
+)";
+
+// The circle's rim is the renderer's 16-gon with a corner at angle 0. It is symmetric about
+// both axes and the diagonals, so a point folded into 0 ... 45 degrees is nearest to one of two
+// edges, whose normals are at 11.25 and 33.75 degrees; no trigonometry per pixel.
+const char* const k_fragmentSource = R"(#version 120
+varying vec4 distances;
+varying vec4 disc;
+varying vec2 axis;
+varying vec4 colour;
+const vec2 k_normal1 = vec2(0.98078528, 0.19509032);
+const vec2 k_normal2 = vec2(0.83146961, 0.55557023);
+const float k_apothem = 0.98078528;
+
+void main() {
+    float inside;
+    bool onAxis = false;
+    if (colour.a < 0.5) {
+        inside = min(min(distances.x, distances.y), min(distances.z, distances.w));
+    } else {
+        vec2 q = abs(disc.xy);
+        if (q.y > q.x) q = q.yx;
+        float a = k_apothem * disc.z;
+        inside = min((a - dot(q, k_normal1)) / k_normal1.x, (a - dot(q, k_normal2)) / k_normal2.x);
+        // The axis: a one-pixel line from the centre to the rim.
+        float along = dot(disc.xy, axis);
+        float across = abs(axis.x * disc.y - axis.y * disc.x) / max(abs(axis.x), abs(axis.y));
+        onAxis = across < 0.5 && along >= -0.5 && along < disc.z;
+    }
+    if (inside < -0.5) discard;
+    if (inside < 0.5 || onAxis)
+        gl_FragColor = vec4(colour.rgb, 1.0);
+    else
+        gl_FragColor = vec4(0.5 * colour.rgb, 0.5);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        std::fprintf(stderr, "Solid shape shader: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Build() {
+    // Shaders need OpenGL 2.0.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || version[0] < '2') return 0;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, k_vertexSource);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, k_fragmentSource);
+    GLuint program = 0;
+    if (vertex && fragment) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, k_attribA, "attribA");
+        glBindAttribLocation(program, k_attribB, "attribB");
+        glBindAttribLocation(program, k_attribC, "attribC");
+        glBindAttribLocation(program, k_attribD, "attribD");
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[1024] = "";
+            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+            std::fprintf(stderr, "Solid shape program: %s\n", log);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vertex) glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
+    return program;
+}
+
+}  // namespace
+
+GLuint SolidShapeProgram() {
+    // One GL context per process (the shell's window, or a test's).
+    static const GLuint program = Build();
+    return program;
+}
