@@ -278,11 +278,11 @@ void OpenListAndPressEscape() {
     int y = 0;
     PanelCentre("Tests", &x, &y);
     ClickAt(x, y);  // opens the list
-    Frames(1);
+    RunShellFrames(1);
     if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) std::exit(3);
     Keyboard(27, 0, 0);
     KeyboardUp(27, 0, 0);
-    Frames(2);
+    RunShellFrames(2);
     const int status = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) ? 4 : 42;
     ShellShutdown();  // as the program's own exit does, so that nothing counts as leaked
     std::exit(status);
