@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -16,17 +17,30 @@ const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
     return image ? image : &empty;
 }
 
-// Textures shared by every image that names the same picture file with the same magnification
-// filter: a picture is decoded and uploaded once however many records name it. The texture is
-// deleted when its last user lets it go, so a later load reads the file again.
+// Textures shared by every image that names the same picture file, by whatever path and with
+// whichever magnification filter (each image sets its own when it draws): a picture is decoded
+// and uploaded once however many records name it. The texture is deleted when its last user lets
+// it go, so a later load reads the file again.
 struct SharedTexture {
     GLuint id = 0;
     int users = 0;
 };
 
-std::map<std::pair<std::string, bool>, SharedTexture>& SharedTextures() {
-    static std::map<std::pair<std::string, bool>, SharedTexture> textures;
+std::map<std::string, SharedTexture>& SharedTextures() {
+    static std::map<std::string, SharedTexture> textures;
     return textures;
+}
+
+// The file's real path: "a.bmp", "./a.bmp" and "sub/../a.bmp" are one picture. A path that
+// cannot be resolved stays as given (the load then reports it).
+std::string CanonicalPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    return error ? path : canonical.string();
+}
+
+GLint MagnificationFilter(bool linear) {
+    return linear ? GL_LINEAR : GL_NEAREST;
 }
 
 // Decodes and uploads a picture; 0 when it cannot be read (said once per file and process).
@@ -41,14 +55,17 @@ GLuint UploadPicture(const std::string& path, bool linear) {
 
     const std::size_t pixelBytes = std::size_t{bitmap.Width()} * bitmap.Height() * 4;
     const BitmapBuffer rgba = BitmapBuffer::allocate(pixelBytes);
-    if (pixelBytes > 0 && !rgba) return 0;  // out of memory: no texture
+    if (pixelBytes > 0 && !rgba) {
+        std::printf("Could not load image file '%s': out of memory\n", path.c_str());
+        return 0;
+    }
     bitmap.CopyPixels(rgba.data(), 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
 
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagnificationFilter(linear));
     // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(bitmap.Width()),
                  static_cast<GLsizei>(bitmap.Height()), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -56,10 +73,11 @@ GLuint UploadPicture(const std::string& path, bool linear) {
 }
 
 GLuint AcquireTexture(const std::string& path, bool linear) {
-    SharedTexture& shared = SharedTextures()[{path, linear}];
+    const std::string key = CanonicalPath(path);
+    SharedTexture& shared = SharedTextures()[key];
     if (shared.users == 0) shared.id = UploadPicture(path, linear);
     if (shared.id == 0) {
-        SharedTextures().erase({path, linear});
+        SharedTextures().erase(key);
         return 0;
     }
     ++shared.users;
@@ -122,6 +140,8 @@ void WorldsnapImage_OpenGL::render() {
     if (textureId != 0) glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, textureId);
+    if (textureId != 0)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagnificationFilter(filter == 1));
 
     glPushMatrix();
     if (body) {

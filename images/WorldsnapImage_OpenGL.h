@@ -24,12 +24,13 @@ public:
     WorldsnapImage_OpenGL& operator=(const WorldsnapImage_OpenGL&) = delete;
 
     // (Re)creates the texture from `file`, which must end in ".bmp" or ".BMP". Images that name
-    // the same picture file (and filter) share one texture, decoded and uploaded once; it is
-    // deleted with its last user. Any texture held before is let go first, so a failed reload
-    // leaves none. True when the image has a texture.
+    // the same picture file (by any path that leads to it, with any filter) share one texture,
+    // decoded and uploaded once; it is deleted with its last user. Any texture held before is let
+    // go first, so a failed reload leaves none. True when the image has a texture.
     bool loadImage() override;
-    // Draws the mesh with the texture in the body's frame. Afterwards the matrix stack and the
-    // client arrays are as before, texturing is disabled and blending is enabled.
+    // Draws the mesh with the texture, magnified as this image's filter says, in the body's frame.
+    // Afterwards the matrix stack and the client arrays are as before, texturing is disabled and
+    // blending is enabled.
     void render() override;
     // Only the indexed draw of the mesh from client-side arrays; texture, matrix, colour and
     // blending are the caller's. Leaves the vertex and texture-coordinate arrays disabled.

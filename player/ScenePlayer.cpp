@@ -91,6 +91,7 @@ bool ScenePlayer::Load(bool initial) {
     if (!m_groundBody) {
         b2BodyDef groundDef;
         m_groundBody = m_world->CreateBody(&groundDef);
+        registry->setUnwrittenBody(m_groundBody);
     }
 
     std::vector<WorldsnapImage*> records;
@@ -131,13 +132,31 @@ void ScenePlayer::Step(Settings* settings) {
         ReloadIfChanged();
     }
 
-    StepWorld(settings);
+    GuardedStep(settings);
     DrawPictures();
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
     DrawDebugLayer(settings);
     DrawTextLines(m_report);
     DrawOverlay(settings);
+}
+
+void ScenePlayer::GuardedStep(Settings* settings) {
+    const int32 stepsBefore = m_stepCount;
+    m_guard.BeforeStep(*m_world);
+    StepWorld(settings);
+    if (m_stepCount == stepsBefore) return;
+    const std::vector<std::string> notices =
+        m_guard.AfterStep(*m_world, m_stepCount, m_loaded ? m_registry.get() : nullptr);
+    if (notices.empty()) return;
+    // Paused, so that the author sees the moment and can save a snapshot of it.
+    settings->pause = 1;
+    for (const std::string& notice : notices) {
+        fprintf(stderr, "%s\n", notice.c_str());
+        if (m_report.size() < k_maxGuardLines)
+            for (const std::string& line : WrapLines(notice, k_overlayColumns, 2))
+                m_report.push_back(line);
+    }
 }
 
 void ScenePlayer::DrawPictures() {

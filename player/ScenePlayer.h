@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Test.h"
+#include "WorldGuard.h"
 
 class Worldsnap;
 class WorldsnapImage_OpenGL;
@@ -58,6 +59,10 @@ public:
 private:
     // Reads the file into a new world; on success replaces the running one. Reports either way.
     bool Load(bool initial);
+    // Steps the world under the guard: a body that leaves the region the scene format holds or
+    // stops being finite is taken out of the simulation, the player pauses and the overlay says
+    // which body and at which step.
+    void GuardedStep(Settings* settings);
     void DrawPictures();
     void DrawBodiesWithoutPictures();
 
@@ -70,6 +75,10 @@ private:
     std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> m_pictures;  // render order
     std::vector<const b2Body*> m_pictureBodies;                      // sorted
     b2Vec2 m_originShift{0.0f, 0.0f};  // for pictures fixed in the world
+
+    WorldGuard m_guard;
+    // The overlay keeps at most this many lines of guard notices.
+    static constexpr size_t k_maxGuardLines = 12;
 
     FileSignature m_loadedSignature;
     FileSignature m_seenSignature;

@@ -27,9 +27,10 @@ bool SaveWorldSnapshot(Worldsnap& registry, b2World* world, const std::string& f
     std::string path;
     const auto candidate = [&](int n) { return SnapshotPath(folder, stem, n); };
     if (!CreateFirstFreeFile(candidate, k_maxSnapshots, &path, error)) return false;
-    if (!registry.writeToFile(world, path.c_str())) {
+    std::string reason;
+    if (!registry.writeToFile(world, path.c_str(), &reason)) {
         unlink(path.c_str());
-        *error = "cannot write " + path + " (the reason is on standard output)";
+        *error = reason;
         return false;
     }
     *savedPath = path;

@@ -44,6 +44,8 @@ public:
     // replaced only once the new one is whole. On failure prints "Could not open file ..." or
     // "Could not write file ..." with the reason on stdout.
     bool writeToFile(b2World* world, const char* filename);
+    // The same, giving that message in *reason instead of printing it.
+    bool writeToFile(b2World* world, const char* filename, std::string* reason);
 
     Json::Value b2j(b2World* world);
     Json::Value b2j(b2Body* body);
@@ -63,6 +65,10 @@ public:
                       float defaultValue = 0);
     b2Vec2 jsonToVec(const char* name, const Json::Value& value, int index = -1,
                      b2Vec2 defaultValue = b2Vec2(0, 0));
+
+    // A body the program added for its own use (the static body a player lends the mouse joint
+    // when the scene has none): writes leave it out, with every joint on it. Null for none.
+    void setUnwrittenBody(b2Body* body) { m_unwrittenBody = body; }
 
     // ---- Registry: names.
     void setBodyName(b2Body* body, const char* name);
@@ -94,6 +100,11 @@ public:
     // Puts the images of the last read in front of the list, sorts the whole list by render
     // order (equal orders keep their places, so file order breaks ties) and returns its size.
     int getAllImages(std::vector<WorldsnapImage*>& images);
+
+    // Position of the body in the "body" array of the file last read; -1 for any other body.
+    int readIndexOf(const b2Body* body) const;
+    // The body's name, without a non-const look-up.
+    std::string nameOfBody(const b2Body* body) const;
 
     // ---- Registry: index maps.
     int lookupBodyIndex(b2Body* body);
@@ -134,6 +145,7 @@ private:
     // Also the images a world write emits, in this order.
     NameTable<WorldsnapImage> m_imageNames;
 
+    b2Body* m_unwrittenBody = nullptr;
     std::string m_readError;
     std::vector<std::string> m_readWarnings;
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FileReplace.h"
+#include "JsonValueCount.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
 #include "Worldsnap.h"
@@ -16,6 +17,11 @@ namespace {
 // Parses with comments allowed. The parser throws on absurd nesting; that counts as a parse
 // failure like any other.
 bool parseScene(const std::string& text, Json::Value& root, std::string& errors) {
+    if (worldsnap::countJsonValues(text) > worldsnap::kMaxSceneValues) {
+        errors = "* it holds more than " + std::to_string(worldsnap::kMaxSceneValues) +
+                 " values, the most a scene file may hold\n";
+        return false;
+    }
     try {
         Json::Reader reader;
         if (reader.parse(text, root, true)) return true;
@@ -33,11 +39,16 @@ bool parseScene(const std::string& text, Json::Value& root, std::string& errors)
 b2World* Worldsnap::readFromFile(const char* filename, std::string& errorMsg) {
     if (!filename) return nullptr;
     std::string text;
-    switch (worldsnap::readSceneText(filename, worldsnap::kMaxSceneFileBytes, text)) {
+    int reason = 0;
+    const worldsnap::TextRead result =
+        worldsnap::readSceneText(filename, worldsnap::kMaxSceneFileBytes, text, &reason);
+    switch (result) {
         case worldsnap::TextRead::Ok:
             break;
         case worldsnap::TextRead::CannotOpen:
-            errorMsg = std::string("Could not open file '") + filename + "' for reading";
+        case worldsnap::TextRead::NotRegularFile:
+            errorMsg = std::string("Could not open file '") + filename +
+                       "' for reading: " + worldsnap::openFailureReason(result, reason);
             return nullptr;
         case worldsnap::TextRead::TooLarge:
             errorMsg = std::string("Could not read '") + filename + "' : it is larger than " +
@@ -72,6 +83,14 @@ b2World* Worldsnap::readFromString(const std::string& str, std::string& errorMsg
 }
 
 bool Worldsnap::writeToFile(b2World* world, const char* filename) {
+    std::string reason;
+    if (writeToFile(world, filename, &reason)) return true;
+    if (!reason.empty()) std::cout << reason << "\n" << std::flush;
+    return false;
+}
+
+bool Worldsnap::writeToFile(b2World* world, const char* filename, std::string* reason) {
+    reason->clear();
     if (!world || !filename) return false;
 
     std::ostringstream out;
@@ -82,9 +101,8 @@ bool Worldsnap::writeToFile(b2World* world, const char* filename) {
     FileReplaceStep step;
     if (ReplaceFileContents(filename, out.str(), &error, &step)) return true;
     if (step == FileReplaceStep::kOpen)
-        std::cout << "Could not open file " << filename << " for writing (" << error << ")\n";
+        *reason = std::string("Could not open file ") + filename + " for writing (" + error + ")";
     else
-        std::cout << "Could not write file " << filename << " (" << error << ")\n";
-    std::cout << std::flush;
+        *reason = std::string("Could not write file ") + filename + " (" + error + ")";
     return false;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "Bitmap.h"
@@ -15,12 +16,14 @@
 
 namespace {
 
-// Why Load refused the file: it cannot be read, has no bitmap signature, ends inside its
-// headers, or is too large.
+// Why Load refused the file: it cannot be read, is not a regular file, has no bitmap signature,
+// ends inside its headers, is too large, or declares far more pixels than its data holds.
 std::string refusalReason(const char* path) {
+    struct stat kind;
+    if (stat(path, &kind) == 0 && !S_ISREG(kind.st_mode)) return "it is not a regular file";
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return std::strerror(errno);
-    unsigned char head[18] = {};
+    unsigned char head[26] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, f);
     const bool readFailed = std::ferror(f) != 0;
     struct stat info;
@@ -33,7 +36,15 @@ std::string refusalReason(const char* path) {
     if (got < sizeof head ||
         static_cast<std::uint64_t>(info.st_size) < BitmapInfoHeader::requiredFileSize(declared))
         return "it ends inside its headers";
-    return "it is wider or taller than " + std::to_string(CBitmap::kMaxDimension) + " pixels";
+    const auto size = [&](int at) {
+        const std::int32_t v =
+            static_cast<std::int32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 |
+                                      static_cast<std::uint32_t>(head[at + 3]) << 24);
+        return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+    };
+    if (size(18) > CBitmap::kMaxDimension || size(22) > CBitmap::kMaxDimension)
+        return "it is wider or taller than " + std::to_string(CBitmap::kMaxDimension) + " pixels";
+    return "it declares far more pixels than its pixel data holds";
 }
 
 // The whole PAM file: the header, then the pixels as RGBA bytes in the loader's row order.
@@ -65,7 +76,14 @@ int runBitmapVerb(int argc, char** argv) {
     }
 
     std::string error;
-    if (!ReplaceFileContents(output, pamFile(bitmap), &error)) {
+    std::string pam;
+    try {
+        pam = pamFile(bitmap);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "worldsnap: cannot convert bitmap " << input << ": out of memory\n";
+        return kExitFailed;
+    }
+    if (!ReplaceFileContents(output, pam, &error)) {
         std::cerr << "worldsnap: cannot write " << output << ": " << error << "\n";
         return kExitFailed;
     }
