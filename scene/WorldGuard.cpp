@@ -106,6 +106,14 @@ std::vector<std::string> WorldGuard::AfterStep(b2World& world, long step, const 
             body->SetLinearVelocity(b2Vec2_zero);
             body->SetAngularVelocity(0.0f);
         }
+        // The library keeps a static body's velocity out of reach (its setters ignore static
+        // bodies), yet the solver reads it; turning the body kinematic and back zeroes it.
+        if (!takenOut && !(body->GetLinearVelocity().IsValid() &&
+                           body->GetLinearVelocity().LengthSquared() == 0.0f &&
+                           body->GetAngularVelocity() == 0.0f)) {
+            body->SetType(b2_kinematicBody);
+            body->SetType(b2_staticBody);
+        }
         if (takenOut) destroyGearsOn(world, body);
         notices.push_back(
             describeBody(body, names) + " " + wrong + " at step " + std::to_string(step) +
