@@ -1,8 +1,9 @@
 #include "WorldsnapImage_OpenGL.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -24,6 +25,7 @@ const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
 struct SharedTexture {
     GLuint id = 0;
     int users = 0;
+    GLint magnification = GL_LINEAR;  // as last set on the texture
 };
 
 std::map<std::string, SharedTexture>& SharedTextures() {
@@ -34,9 +36,8 @@ std::map<std::string, SharedTexture>& SharedTextures() {
 // The file's real path: "a.bmp", "./a.bmp" and "sub/../a.bmp" are one picture. A path that
 // cannot be resolved stays as given (the load then reports it).
 std::string CanonicalPath(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
-    return error ? path : canonical.string();
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 GLint MagnificationFilter(bool linear) {
@@ -72,10 +73,27 @@ GLuint UploadPicture(const std::string& path, bool linear) {
     return id;
 }
 
+// Sets the bound texture's magnification filter when it differs from the one last set: changing
+// a texture's state every frame is costly for the GL, and most pictures are drawn one way only.
+void UseMagnificationFilter(GLuint id, bool linear) {
+    const GLint wanted = MagnificationFilter(linear);
+    for (auto& entry : SharedTextures()) {
+        if (entry.second.id != id) continue;
+        if (entry.second.magnification != wanted) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+            entry.second.magnification = wanted;
+        }
+        return;
+    }
+}
+
 GLuint AcquireTexture(const std::string& path, bool linear) {
     const std::string key = CanonicalPath(path);
     SharedTexture& shared = SharedTextures()[key];
-    if (shared.users == 0) shared.id = UploadPicture(path, linear);
+    if (shared.users == 0) {
+        shared.id = UploadPicture(path, linear);
+        shared.magnification = MagnificationFilter(linear);
+    }
     if (shared.id == 0) {
         SharedTextures().erase(key);
         return 0;
@@ -140,8 +158,7 @@ void WorldsnapImage_OpenGL::render() {
     if (textureId != 0) glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    if (textureId != 0)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagnificationFilter(filter == 1));
+    if (textureId != 0) UseMagnificationFilter(textureId, filter == 1);
 
     glPushMatrix();
     if (body) {
