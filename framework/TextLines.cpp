@@ -1,29 +1,45 @@
 #include "TextLines.h"
 
-#include <sstream>
+#include <algorithm>
 
-std::vector<std::string> WrapLines(const std::string& text, size_t columns) {
+std::vector<std::string> WrapLines(const std::string& text, size_t columns, size_t maxLines) {
     if (columns == 0) columns = 1;
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (line.size() > columns) {
-            size_t cut = line.rfind(' ', columns);
-            if (cut == std::string::npos || cut < columns / 2) cut = columns;
-            lines.push_back(line.substr(0, cut));
-            const size_t next = line.find_first_not_of(' ', cut);
-            line = next == std::string::npos ? std::string() : line.substr(next);
+    // Positions only: each character is looked at a bounded number of times, however long the
+    // text, and nothing past the last kept line is looked at.
+    size_t at = 0;
+    while (at < text.size() && lines.size() < maxLines) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        size_t stop = end;
+        if (stop > at && text[stop - 1] == '\r') --stop;
+        size_t from = at;
+        while (stop - from > columns && lines.size() < maxLines) {
+            size_t cut = text.rfind(' ', from + columns);
+            if (cut == std::string::npos || cut < from + columns / 2) cut = from + columns;
+            lines.push_back(text.substr(from, cut - from));
+            from = cut;
+            while (from < stop && text[from] == ' ') ++from;
         }
-        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+        if (lines.size() < maxLines) {
+            const std::string rest = text.substr(from, stop - from);
+            if (rest.find_first_not_of(' ') != std::string::npos) lines.push_back(rest);
+        }
+        at = end + 1;
     }
     return lines;
 }
 
 std::vector<std::string> ReadFailureLines(const std::string& headline, const std::string& error) {
     std::vector<std::string> lines = {headline};
-    for (const std::string& line : WrapLines(error, k_overlayColumns)) lines.push_back(line);
+    std::vector<std::string> message = WrapLines(error, k_overlayColumns, k_messageLines + 1);
+    if (message.size() > k_messageLines) {
+        message.resize(k_messageLines);
+        std::string& last = message.back();
+        last.resize(std::min(last.size(), k_overlayColumns - 4));
+        last += " ...";
+    }
+    lines.insert(lines.end(), message.begin(), message.end());
     return lines;
 }
 

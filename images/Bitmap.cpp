@@ -2,6 +2,7 @@
 
 #include "BitmapDecode.h"
 #include "BitmapFileRead.h"
+#include "BitmapSizeBound.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the pixel buffer packs RGBA bytes into little-endian words");
@@ -48,6 +49,11 @@ bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
     infoHeader = BitmapInfoHeader::read(file);
     if (file.size < BitmapInfoHeader::requiredFileSize(infoHeader.InfoHeaderSize) ||
         Width() > kMaxDimension || Height() > kMaxDimension) {
+        clear();
+        return false;
+    }
+    if (!declaredSizeFitsFile(fileHeader, infoHeader, file.size,
+                              std::uint64_t{Width()} * Height())) {
         clear();
         return false;
     }

@@ -26,10 +26,11 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // Reads the whole file and decodes it. False when the file cannot be read (the object is then
-    // unchanged), or when it is not a bitmap (no signature, or it ends inside its headers) or is
-    // too large (the object is then empty). Anything else decodes as far as the file reaches;
-    // pixels the file does not supply are (0, 0, 0, 0).
+    // Reads the whole file and decodes it. False when the file cannot be read or is not a
+    // regular file (the object is then unchanged), or when it is not a bitmap (no signature, or it
+    // ends inside its headers), is too large, or declares far more pixels than its pixel data can
+    // hold (see src/BitmapSizeBound.h; the object is then empty). Anything else decodes as far as
+    // the file reaches; pixels the file does not supply are (0, 0, 0, 0).
     bool Load(const char* path);
     // The same from a file already in memory; the object keeps no pointer into it.
     bool LoadFromMemory(const unsigned char* data, std::size_t size);

@@ -81,8 +81,10 @@ void ImageBatch::AddMesh(const WorldsnapImage_OpenGL& image, const float colour[
         m_vertices.resize(first);
         return;
     }
-    if (m_runs.empty() || m_runs.back().texture != image.textureId)
-        m_runs.push_back({image.textureId, m_indices.size(), 0});
+    const bool linear = image.filter == 1;
+    if (m_runs.empty() || m_runs.back().texture != image.textureId ||
+        m_runs.back().linear != linear)
+        m_runs.push_back({image.textureId, linear, m_indices.size(), 0});
     for (int32_t i = 0; i < image.numIndices; ++i)
         m_indices.push_back(static_cast<GLuint>(first + image.indices[i]));
     m_runs.back().count += static_cast<size_t>(image.numIndices);
@@ -108,6 +110,7 @@ void ImageBatch::Draw() {
             else
                 glDisable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, run.texture);
+            if (run.texture != 0) UsePictureFilter(run.texture, run.linear);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                            m_indices.data() + run.firstIndex);
             ++m_lastDrawCalls;

@@ -1,6 +1,8 @@
 #include "PictureFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,14 +16,24 @@
 
 namespace {
 
-// Why the bitmap loader refused a file that starts with "BM": it ends inside its headers or is
-// too large.
+// Why the bitmap loader refused a file that starts with "BM": it ends inside its headers, is
+// too large, or declares far more pixels than its data can fill.
 std::string BitmapRefusal(const std::vector<unsigned char>& file) {
     if (file.size() < 18) return "it ends inside its headers";
     const std::uint32_t declared =
         file[14] | file[15] << 8 | file[16] << 16 | static_cast<std::uint32_t>(file[17]) << 24;
     if (file.size() < BitmapInfoHeader::requiredFileSize(declared))
         return "it ends inside its headers";
+    if (file.size() >= 26) {
+        const auto size = [&](int at) {
+            const std::int32_t v =
+                static_cast<std::int32_t>(file[at] | file[at + 1] << 8 | file[at + 2] << 16 |
+                                          static_cast<std::uint32_t>(file[at + 3]) << 24);
+            return v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+        };
+        if (size(18) <= CBitmap::kMaxDimension && size(22) <= CBitmap::kMaxDimension)
+            return "it declares far more pixels than its pixel data holds";
+    }
     return "it is wider or taller than " + std::to_string(CBitmap::kMaxDimension) + " pixels";
 }
 
@@ -38,31 +50,39 @@ bool LoadBitmap(const std::vector<unsigned char>& file, PictureData* picture, st
     return true;
 }
 
-// The whole file; false with the reason when it cannot be read. Files beyond the largest
+// The whole file; false with the reason when it cannot be read. The file is opened without
+// blocking, so a FIFO or a device is refused rather than waited on; files beyond the largest
 // picture's bytes are not read into memory.
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>* bytes,
                    std::string* reason) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         *reason = std::strerror(errno);
         return false;
     }
     struct stat info;
-    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         *reason = "it is not a regular file";
         return false;
     }
     constexpr long long kMaxBytes = 1LL << 30;
     if (info.st_size > kMaxBytes) {
-        std::fclose(f);
+        close(fd);
         *reason = "it is larger than 1 GiB";
         return false;
     }
     bytes->resize(static_cast<std::size_t>(info.st_size));
-    const std::size_t got = std::fread(bytes->data(), 1, bytes->size(), f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    std::size_t got = 0;
+    bool failed = false;
+    while (got < bytes->size()) {
+        const ssize_t n = read(fd, bytes->data() + got, bytes->size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    close(fd);
     if (failed) {
         *reason = "it cannot be read";
         return false;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -17,18 +19,31 @@ const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
     return image ? image : &empty;
 }
 
-// Textures shared by every image that names the same picture file with the same magnification
-// filter: a picture is decoded and uploaded once however many records name it. The texture is
-// deleted when its last user lets it go, so a later load reads the file again.
+// Textures shared by every image that names the same picture file, by whatever path and with
+// whichever magnification filter (each image sets its own when it draws): a picture is decoded
+// and uploaded once however many records name it. The texture is deleted when its last user lets
+// it go, so a later load reads the file again.
 struct SharedTexture {
     GLuint id = 0;
     int users = 0;
-    float aspect = 1.0f;  // the picture's width / height
+    float aspect = 1.0f;              // the picture's width / height
+    GLint magnification = GL_LINEAR;  // as last set on the texture
 };
 
-std::map<std::pair<std::string, bool>, SharedTexture>& SharedTextures() {
-    static std::map<std::pair<std::string, bool>, SharedTexture> textures;
+std::map<std::string, SharedTexture>& SharedTextures() {
+    static std::map<std::string, SharedTexture> textures;
     return textures;
+}
+
+// The file's real path: "a.bmp", "./a.bmp" and "sub/../a.bmp" are one picture. A path that
+// cannot be resolved stays as given (the load then reports it).
+std::string CanonicalPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+GLint MagnificationFilter(bool linear) {
+    return linear ? GL_LINEAR : GL_NEAREST;
 }
 
 // Why each picture that could not be used was refused; each is said once per process.
@@ -52,7 +67,7 @@ GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::s
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, MagnificationFilter(linear));
     // The buffer's first row becomes texture row t = 0: a bottom-up bitmap shows upright.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(picture.width),
                  static_cast<GLsizei>(picture.height), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -61,10 +76,14 @@ GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::s
 }
 
 GLuint AcquireTexture(const std::string& path, bool linear, float* aspect, std::string* reason) {
-    SharedTexture& shared = SharedTextures()[{path, linear}];
-    if (shared.users == 0) shared.id = UploadPicture(path, linear, &shared.aspect, reason);
+    const std::string key = CanonicalPath(path);
+    SharedTexture& shared = SharedTextures()[key];
+    if (shared.users == 0) {
+        shared.id = UploadPicture(path, linear, &shared.aspect, reason);
+        shared.magnification = MagnificationFilter(linear);
+    }
     if (shared.id == 0) {
-        SharedTextures().erase({path, linear});
+        SharedTextures().erase(key);
         return 0;
     }
     ++shared.users;
@@ -85,6 +104,20 @@ void ReleaseTexture(GLuint id) {
 }
 
 }  // namespace
+
+// Changing a texture's state every frame is costly for the GL, and most pictures are drawn one
+// way only: the filter is set only when it differs from the one last set.
+void UsePictureFilter(GLuint texture, bool linear) {
+    const GLint wanted = MagnificationFilter(linear);
+    for (auto& entry : SharedTextures()) {
+        if (entry.second.id != texture) continue;
+        if (entry.second.magnification != wanted) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+            entry.second.magnification = wanted;
+        }
+        return;
+    }
+}
 
 bool checkFileExtension(std::string fileName, std::string extension) {
     if (fileName.size() <= extension.size()) return false;
@@ -135,6 +168,7 @@ void WorldsnapImage_OpenGL::render() {
     if (textureId != 0) glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, textureId);
+    if (textureId != 0) UsePictureFilter(textureId, filter == 1);
 
     // The record's opacity scales the caller's colour.
     GLfloat colour[4];

@@ -27,14 +27,14 @@ public:
     // (Re)creates the texture from `file`, a bitmap, PNG or JPEG picture whatever its name says
     // (see PictureFile.h); a record without a mesh of its own gets the quad of ImageQuad.h. A
     // picture that cannot be used is reported once on stderr with the reason, which also stays
-    // in loadError. Images that name
-    // the same picture file (and filter) share one texture, decoded and uploaded once; it is
-    // deleted with its last user. Any texture held before is let go first, so a failed reload
-    // leaves none. True when the image has a texture.
+    // in loadError. Images that name the same picture file (by any path that leads to it, with
+    // any filter) share one texture, decoded and uploaded once; it is deleted with its last user.
+    // Any texture held before is let go first, so a failed reload leaves none. True when the
+    // image has a texture.
     bool loadImage() override;
-    // Draws the mesh with the texture in the body's frame, in the current colour with its alpha
-    // scaled by `opacity`. Afterwards the matrix stack, the colour and the client arrays are as
-    // before, texturing is disabled and blending is enabled.
+    // Draws the mesh with the texture in the body's frame, magnified as this image's filter says,
+    // in the current colour with its alpha scaled by `opacity`. Afterwards the matrix stack, the
+    // colour and the client arrays are as before, texturing is disabled and blending is enabled.
     void render() override;
     // Only the indexed draw of the mesh from client-side arrays; texture, matrix, colour and
     // blending are the caller's. Leaves the vertex and texture-coordinate arrays disabled.
@@ -51,6 +51,10 @@ public:
 // consecutive records that share a texture with one draw call (a thousand crates with one
 // picture cost one call). Records whose bounding box misses the view are left out. The meshes
 // are placed on the CPU, so an image may change or go once it has been added.
+// Sets the magnification filter of a picture texture (bound by the caller) as an image with that
+// filter draws it; the texture is shared by every filter, so each draw says which it needs.
+void UsePictureFilter(GLuint texture, bool linear);
+
 class ImageBatch {
 public:
     // The record as render() draws it (on its body, or where it is when it has none), moved by
@@ -74,8 +78,10 @@ private:
     struct Vertex {
         float x, y, u, v, r, g, b, a;
     };
+    // Records that share a texture but not a magnification filter are drawn apart.
     struct Run {
         GLuint texture;
+        bool linear;
         size_t firstIndex, count;
     };
     void AddMesh(const WorldsnapImage_OpenGL& image, const float colour[4], float c, float s,

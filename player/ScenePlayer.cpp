@@ -104,7 +104,11 @@ bool ScenePlayer::Load(bool initial) {
     // The pictures show bodies of the old world: they go first.
     m_pictures.clear();
     m_pictureBodies.clear();
+    // The mouse joint needs a static body; when the scene has none, the world lends one, which a
+    // snapshot must not write.
+    const int32 sceneBodies = loaded->GetBodyCount();
     AdoptWorld(std::move(loaded), registry);
+    if (m_world->GetBodyCount() > sceneBodies) registry->setUnwrittenBody(m_groundBody);
     m_originShift.SetZero();
 
     std::vector<WorldsnapImage*> records;
@@ -180,7 +184,7 @@ void ScenePlayer::WatchFile() {
 
 void ScenePlayer::Step(Settings* settings) {
     WatchFile();
-    StepWorld(settings);
+    GuardedStep(settings);
     DrawPictures();
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures();
@@ -212,6 +216,24 @@ std::vector<const WorldsnapImage_OpenGL*> ScenePlayer::PicturesNamed(
 
 bool ScenePlayer::HasPicture(const b2Body* body) const {
     return std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body);
+}
+
+void ScenePlayer::GuardedStep(Settings* settings) {
+    const int32 stepsBefore = m_stepCount;
+    m_guard.BeforeStep(*m_world);
+    StepWorld(settings);
+    if (m_stepCount == stepsBefore) return;
+    const std::vector<std::string> notices =
+        m_guard.AfterStep(*m_world, m_stepCount, m_loaded ? m_registry.get() : nullptr);
+    if (notices.empty()) return;
+    // Paused, so that the author sees the moment and can save a snapshot of it.
+    settings->pause = 1;
+    for (const std::string& notice : notices) {
+        fprintf(stderr, "%s\n", notice.c_str());
+        if (m_report.size() < k_maxGuardLines)
+            for (const std::string& line : WrapLines(notice, k_overlayColumns, 2))
+                m_report.push_back(line);
+    }
 }
 
 void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which) {

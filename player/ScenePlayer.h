@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Test.h"
+#include "WorldGuard.h"
 
 class Worldsnap;
 class WorldsnapImage_OpenGL;
@@ -98,8 +99,8 @@ protected:
 
     // Called after every good read, once the world and the pictures are in place.
     virtual void SceneRead(Worldsnap& registry) { B2_NOT_USED(registry); }
-    // The colour `picture` is drawn with this frame: (1, 1, 1, its opacity) on entry. False
-    // leaves it out of this frame.
+    // The colour `picture` is drawn with this frame: (1, 1, 1, 1) on entry, its alpha scaled by
+    // the picture's own opacity as it is drawn. False leaves it out of this frame.
     virtual bool PictureColour(const WorldsnapImage_OpenGL& picture, b2Color* colour) const {
         B2_NOT_USED(picture);
         B2_NOT_USED(colour);
@@ -110,6 +111,10 @@ protected:
 
     // Looks at the file when a watch period has passed since the last look.
     void WatchFile();
+    // Steps the world under the guard: a body that leaves the region the scene format holds or
+    // stops being finite is taken out of the simulation, the player pauses and the overlay says
+    // which body and at which step.
+    void GuardedStep(Settings* settings);
     // The pictures `which` accepts (every one when empty), in drawing order.
     void DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which = {});
     // Bodies without a picture, as solid shapes (with Shapes on the world's drawing shows them).
@@ -143,5 +148,9 @@ private:
     std::string m_notice;
     TimePoint m_noticeUntil;
     TimePoint m_nextLook;
+
+    WorldGuard m_guard;
+    // The overlay keeps at most this many lines of guard notices.
+    static constexpr size_t k_maxGuardLines = 12;
     int m_reloads = 0;
 };

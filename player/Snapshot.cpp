@@ -27,10 +27,10 @@ bool SaveWorldSnapshot(Worldsnap& registry, b2World* world, const std::string& f
     std::string path;
     const auto candidate = [&](int n) { return SnapshotPath(folder, stem, n); };
     if (!CreateFirstFreeFile(candidate, k_maxSnapshots, &path, error)) return false;
-    std::string why;
-    if (!registry.writeToFile(world, path.c_str(), &why)) {
+    std::string reason;
+    if (!registry.writeToFile(world, path.c_str(), &reason)) {
         unlink(path.c_str());
-        *error = why;
+        *error = reason;
         return false;
     }
     *savedPath = path;

@@ -66,6 +66,10 @@ public:
     b2Vec2 jsonToVec(const char* name, const Json::Value& value, int index = -1,
                      b2Vec2 defaultValue = b2Vec2(0, 0));
 
+    // A body the program added for its own use (the static body a player lends the mouse joint
+    // when the scene has none): writes leave it out, with every joint on it. Null for none.
+    void setUnwrittenBody(b2Body* body) { m_unwrittenBody = body; }
+
     // ---- Registry: names.
     void setBodyName(b2Body* body, const char* name);
     void setFixtureName(b2Fixture* fixture, const char* name);
@@ -96,6 +100,11 @@ public:
     // Puts the images of the last read in front of the list, sorts the whole list by render
     // order (equal orders keep their places, so file order breaks ties) and returns its size.
     int getAllImages(std::vector<WorldsnapImage*>& images);
+
+    // Position of the body in the "body" array of the file last read; -1 for any other body.
+    int readIndexOf(const b2Body* body) const;
+    // The body's name, without a non-const look-up.
+    std::string nameOfBody(const b2Body* body) const;
 
     // ---- Registry: index maps.
     int lookupBodyIndex(b2Body* body);
@@ -136,6 +145,7 @@ private:
     // Also the images a world write emits, in this order.
     NameTable<WorldsnapImage> m_imageNames;
 
+    b2Body* m_unwrittenBody = nullptr;
     std::string m_readError;
     std::vector<std::string> m_readWarnings;
 };

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FileReplace.h"
+#include "JsonValueCount.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
 #include "ShortestDecimals.h"
@@ -17,6 +18,11 @@ namespace {
 // Parses with comments allowed. The parser throws on absurd nesting; that counts as a parse
 // failure like any other.
 bool parseScene(const std::string& text, Json::Value& root, std::string& errors) {
+    if (worldsnap::countJsonValues(text) > worldsnap::kMaxSceneValues) {
+        errors = "* it holds more than " + std::to_string(worldsnap::kMaxSceneValues) +
+                 " values, the most a scene file may hold\n";
+        return false;
+    }
     try {
         Json::Reader reader;
         if (reader.parse(text, root, true)) return true;
@@ -34,11 +40,16 @@ bool parseScene(const std::string& text, Json::Value& root, std::string& errors)
 b2World* Worldsnap::readFromFile(const char* filename, std::string& errorMsg) {
     if (!filename) return nullptr;
     std::string text;
-    switch (worldsnap::readSceneText(filename, worldsnap::kMaxSceneFileBytes, text)) {
+    int reason = 0;
+    const worldsnap::TextRead result =
+        worldsnap::readSceneText(filename, worldsnap::kMaxSceneFileBytes, text, &reason);
+    switch (result) {
         case worldsnap::TextRead::Ok:
             break;
         case worldsnap::TextRead::CannotOpen:
-            errorMsg = std::string("Could not open file '") + filename + "' for reading";
+        case worldsnap::TextRead::NotRegularFile:
+            errorMsg = std::string("Could not open file '") + filename +
+                       "' for reading: " + worldsnap::openFailureReason(result, reason);
             return nullptr;
         case worldsnap::TextRead::TooLarge:
             errorMsg = std::string("Could not read '") + filename + "' : it is larger than " +
@@ -73,7 +84,6 @@ b2World* Worldsnap::readFromString(const std::string& str, std::string& errorMsg
 }
 
 bool Worldsnap::writeToFile(b2World* world, const char* filename) {
-    if (!world || !filename) return false;
     std::string error;
     if (writeToFile(world, filename, &error)) return true;
     std::cout << error << "\n" << std::flush;
@@ -81,6 +91,7 @@ bool Worldsnap::writeToFile(b2World* world, const char* filename) {
 }
 
 bool Worldsnap::writeToFile(b2World* world, const char* filename, std::string* error) {
+    error->clear();
     if (!world || !filename) {
         *error = "nothing to write";
         return false;

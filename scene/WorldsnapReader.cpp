@@ -16,6 +16,7 @@
 
 using worldsnap::EntryReader;
 using worldsnap::kMaxCoordinate;
+using worldsnap::kMaxLength;
 using worldsnap::kMaxSpeed;
 using worldsnap::ReadFailure;
 
@@ -209,8 +210,8 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
         const b2Vec2 v2 = s.getBoundedVec("vertex2", kMaxCoordinate);
         const bool has0 = s.getBool("hasVertex0", false);
         const bool has3 = s.getBool("hasVertex3", false);
-        const b2Vec2 v0 = has0 ? s.getBoundedVec("vertex0", kMaxCoordinate) : b2Vec2(0, 0);
-        const b2Vec2 v3 = has3 ? s.getBoundedVec("vertex3", kMaxCoordinate) : b2Vec2(0, 0);
+        const b2Vec2 v0 = has0 ? s.getBoundedVec("vertex0", kMaxLength) : b2Vec2(0, 0);
+        const b2Vec2 v3 = has3 ? s.getBoundedVec("vertex3", kMaxLength) : b2Vec2(0, 0);
         // This library's edges are one-sided with both ghost vertices, or two-sided.
         if (has0 && has3)
             edge.SetOneSided(v0, v1, v2, v3);
@@ -228,8 +229,8 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
         const std::vector<b2Vec2> v = s.getBoundedVertices("vertices", kMaxCoordinate);
         const bool hasPrev = s.getBool("hasPrevVertex", false);
         const bool hasNext = s.getBool("hasNextVertex", false);
-        const b2Vec2 prev = hasPrev ? s.getBoundedVec("prevVertex", kMaxCoordinate) : b2Vec2(0, 0);
-        const b2Vec2 next = hasNext ? s.getBoundedVec("nextVertex", kMaxCoordinate) : b2Vec2(0, 0);
+        const b2Vec2 prev = hasPrev ? s.getBoundedVec("prevVertex", kMaxLength) : b2Vec2(0, 0);
+        const b2Vec2 next = hasNext ? s.getBoundedVec("nextVertex", kMaxLength) : b2Vec2(0, 0);
         refusal = worldsnap::checkChain(v, false);
         if (refusal.empty()) {
             // Without stored ghost vertices, extend the end segments straight on.

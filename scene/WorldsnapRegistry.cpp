@@ -32,6 +32,14 @@ void Worldsnap::setImageName(WorldsnapImage* image, const char* name) {
 std::string Worldsnap::getBodyName(b2Body* body) {
     return m_bodyNames.get(body);
 }
+std::string Worldsnap::nameOfBody(const b2Body* body) const {
+    return m_bodyNames.get(const_cast<b2Body*>(body));
+}
+int Worldsnap::readIndexOf(const b2Body* body) const {
+    for (size_t i = 0; i < m_readBodies.size(); ++i)
+        if (body && m_readBodies[i] == body) return static_cast<int>(i);
+    return -1;
+}
 std::string Worldsnap::getFixtureName(b2Fixture* fixture) {
     return m_fixtureNames.get(fixture);
 }
@@ -110,4 +118,5 @@ void Worldsnap::clear() {
     m_fixtureNames.clear();
     m_jointNames.clear();
     m_imageNames.clear();
+    m_unwrittenBody = nullptr;
 }

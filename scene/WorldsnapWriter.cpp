@@ -62,6 +62,7 @@ Json::Value Worldsnap::b2j(b2World* world) {
 
     int i = 0;
     for (b2Body* body : inCreationOrder(world->GetBodyList())) {
+        if (body == m_unwrittenBody) continue;
         m_bodyToIndex[body] = i;
         worldValue[key("body")][i] = b2j(body);
         ++i;
@@ -73,6 +74,9 @@ Json::Value Worldsnap::b2j(b2World* world) {
         const bool gears = pass == 1;
         for (b2Joint* joint : inCreationOrder(world->GetJointList())) {
             if ((joint->GetType() == e_gearJoint) != gears) continue;
+            if (m_unwrittenBody &&
+                (joint->GetBodyA() == m_unwrittenBody || joint->GetBodyB() == m_unwrittenBody))
+                continue;
             worldValue[key("joint")][i] = b2j(joint);
             m_jointToIndex[joint] = i;
             ++i;
@@ -126,6 +130,10 @@ Json::Value Worldsnap::b2j(b2Body* body) {
         encodeFloat(massData.center.x, center[key("x")]);
         encodeFloat(massData.center.y, center[key("y")]);
     }
+    // The library reports the inertia about the body's origin. A body that cannot turn (no
+    // inertia about its centre of mass) reports m·c², which the reader would refuse as not
+    // positive about the centre, dropping the whole mass data: it is written as 0.
+    if (!(massData.I - massData.mass * b2Dot(massData.center, massData.center) > 0)) massData.I = 0;
     if (massData.I != 0) encodeFloat(massData.I, bodyValue[key("massData-I")]);
 
     int i = 0;

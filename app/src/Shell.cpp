@@ -15,6 +15,7 @@
 
 #include "ShellModules.h"
 #include "Test.h"
+#include "TextLines.h"
 
 ShellState& Shell() {
     static ShellState state;
@@ -136,7 +137,12 @@ void SimulationLoop() {
     if (s.helpShown) DrawHelpOverlay();
     if (s.noticeFrames > 0) {
         --s.noticeFrames;
-        s.test->m_debugDraw.DrawString(5, s.th - 8, "%s", s.notice.c_str());
+        // A long notice (a snapshot's error names the file and the reason) is wrapped upwards
+        // from the bottom edge instead of running off the window.
+        const std::vector<std::string> lines = WrapLines(s.notice, k_overlayColumns, 4);
+        for (size_t i = 0; i < lines.size(); ++i)
+            s.test->m_debugDraw.DrawString(
+                5, s.th - 8 - 15 * static_cast<int>(lines.size() - 1 - i), "%s", lines[i].c_str());
     }
     PanelDraw();
     glutSwapBuffers();

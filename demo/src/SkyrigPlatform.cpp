@@ -100,7 +100,7 @@ void SkyrigPlatform::Step(Settings* settings) {
     WatchFile();
     MoveDynamicTarget();
     if (running) RunController();
-    StepWorld(settings);
+    GuardedStep(settings);
     if (running) EmitSmoke();
 
     // Pictures first, then the debug layer the Draw switches ask for, then the text.

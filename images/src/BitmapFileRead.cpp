@@ -1,6 +1,8 @@
 #include "BitmapFileRead.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,15 +18,21 @@ struct FileCloser {
 }  // namespace
 
 bool readWholeFile(const char* path, FileBytes& out, std::size_t limit) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file) return false;
-
-    // A regular file's size is known up front; anything else grows the buffer as it goes.
-    std::size_t capacity = 64 * 1024;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
     struct stat info;
-    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode)) {
-        capacity = static_cast<std::size_t>(info.st_size) + 1;  // + 1 sees a file that grew
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
+    std::unique_ptr<std::FILE, FileCloser> file(fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+
+    // The size is known up front; + 1 sees a file that grew, which then grows the buffer.
+    std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
     capacity = std::max<std::size_t>(1, std::min(capacity, limit));
 
     BitmapBuffer buffer = BitmapBuffer::allocate(capacity);

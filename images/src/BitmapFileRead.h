@@ -19,7 +19,8 @@ struct FileBytes {
 // 1 GiB of pixels); reading stops there, so a device or a runaway file cannot exhaust memory.
 constexpr std::size_t kMaxBitmapFileBytes = (std::size_t{1} << 30) + (std::size_t{1} << 20);
 
-// False when the file cannot be opened, a read fails or memory runs out.
+// False when the file cannot be opened, is not a regular file (it is opened without blocking, so a
+// FIFO without a writer cannot hold the caller), a read fails or memory runs out.
 bool readWholeFile(const char* path, FileBytes& out, std::size_t limit = kMaxBitmapFileBytes);
 
 }  // namespace bitmap_detail

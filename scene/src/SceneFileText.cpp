@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 namespace worldsnap {
@@ -22,14 +23,27 @@ struct FileDescriptor {
 
 }  // namespace
 
-TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text) {
+TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text, int* reason) {
     text.clear();
-    FileDescriptor file{::open(filename, O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return TextRead::CannotOpen;
+    int ignored = 0;
+    int& why = reason ? *reason : ignored;
+    why = 0;
+    FileDescriptor file{::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
+    if (file.fd < 0) {
+        why = errno;
+        return TextRead::CannotOpen;
+    }
     struct stat st;
-    if (fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode)) return TextRead::CannotOpen;
-    if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return TextRead::TooLarge;
+    if (fstat(file.fd, &st) != 0) {
+        why = errno;
+        return TextRead::CannotOpen;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        why = EISDIR;
+        return TextRead::CannotOpen;
+    }
+    if (!S_ISREG(st.st_mode)) return TextRead::NotRegularFile;
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return TextRead::TooLarge;
 
     try {
         std::string buffer;
@@ -38,6 +52,7 @@ TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text)
             const ssize_t n = ::read(file.fd, chunk, sizeof chunk);
             if (n < 0) {
                 if (errno == EINTR) continue;
+                why = errno;
                 return TextRead::CannotOpen;
             }
             if (n == 0) break;
@@ -55,6 +70,13 @@ TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text)
         return TextRead::OutOfMemory;
     }
     return TextRead::Ok;
+}
+
+std::string openFailureReason(TextRead result, int reason) {
+    if (result == TextRead::NotRegularFile) return "it is not a regular file";
+    if (reason == EISDIR) return "it is a folder";
+    if (reason == 0) return "it cannot be read";
+    return std::strerror(reason);
 }
 
 }  // namespace worldsnap

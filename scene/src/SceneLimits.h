@@ -14,10 +14,22 @@ namespace worldsnap {
 // leaves room for any sensible scene while staying far below where stepping fails.
 constexpr float kMaxCoordinate = 1e6f;
 
+// Largest magnitude of a length or a ghost vertex: values the library or the writer derive from
+// two points of the region (a pulley's rope from its ground anchor to a body's anchor, a chain's
+// ghost vertex extending its end segment) reach a few times kMaxCoordinate, and a file the program
+// writes must read back. Still a hundred times below where stepping fails.
+constexpr float kMaxLength = 1e7f;
+
 // Largest magnitude of a linear (m/s) or angular (rad/s) velocity, a motor speed included.
 constexpr float kMaxSpeed = 1e6f;
 
 // Largest scene file the reader reads; past it the read is refused without reading further.
 constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
+
+// Most values (objects, arrays, members, elements) a scene may hold. Reading costs up to about
+// 400 bytes of memory for each (the parse tree, and a body for an empty body object), so this
+// bounds a read near 1 GB whatever the file; a scene of 10,000 bodies with their fixtures holds
+// well under a million.
+constexpr size_t kMaxSceneValues = 2'000'000;
 
 }  // namespace worldsnap

@@ -1,11 +1,15 @@
 // The bitmap loader on small files built byte by byte: one table of files and the pixels each must
 // yield, then the file-level behaviour (missing files, other formats, reloads) and the copies.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -469,6 +473,73 @@ TEST_F(BitmapFiles, TenByteFileRefusedAndObjectEmptied) {
 TEST_F(BitmapFiles, DirectoryRefused) {
     CBitmap bitmap;
     EXPECT_FALSE(bitmap.Load(::testing::TempDir().c_str()));
+}
+
+// A FIFO without a writer used to block Load in open() for ever; the load runs in a child that an
+// alarm ends, so a hang fails the test.
+TEST_F(BitmapFiles, FifoRefusedWithoutWaitingForAWriter) {
+    const std::string fifo = path("fifo.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            alarm(5);
+            CBitmap bitmap;
+            std::_Exit(bitmap.Load(fifo.c_str()) ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The reproducer: 26 bytes declaring 16384 x 16384 pixels decoded to a gigabyte of zeros.
+TEST(BitmapSizeBound, ADeclaredSizeFarBeyondThePixelDataIsRefused) {
+    std::ifstream in(std::string(SKYRIG_SOURCE_TREE) + "/tests/images/faults/huge-declared.bmp",
+                     std::ios::binary);
+    const Bytes huge((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(huge.size(), 26u);
+    EXPECT_FALSE(decode(huge).loaded);
+}
+
+// Files just inside and just outside the bound: twice the pixels the data can set, and at least
+// 2^20 pixels whatever the file holds.
+TEST(BitmapSizeBound, TheBoundFollowsWhatTheDataCanSet) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool loads;
+    };
+    // Run-length data: runs of 255 pixels of colour 7, each row ending in an end-of-line code.
+    const auto runs = [](int width, int rows) {
+        Bytes d;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < width; x += 255) d.insert(d.end(), {255, 7});
+            d.insert(d.end(), {0, 0});
+        }
+        return d;
+    };
+    const Case cases[] = {
+        {"SmallPictureWithoutDataLoads", BmpBuilder(1024, 1024, 24).bytes(), true},
+        {"OnePixelMoreWithoutDataIsRefused", BmpBuilder(1024, 1025, 24).bytes(), false},
+        // 2048 x 2048 pixels of 24 bits: 1.5 MiB of data sets half of them and may be short...
+        {"HalfTheDataLoads", BmpBuilder(2048, 2048, 24).data(Bytes(2048 * 3 * 1024)).bytes(), true},
+        // ... but not shorter than that.
+        {"LessThanHalfIsRefused",
+         BmpBuilder(2048, 2048, 24).data(Bytes(2048 * 3 * 1024 - 3)).bytes(), false},
+        {"OneBitPixelsSetEightAByte",
+         BmpBuilder(4096, 4096, 1)
+             .palette({{0, 0, 0, 0}, {255, 255, 255, 0}})
+             .data(Bytes(4096 / 8 * 2048))
+             .bytes(),
+         true},
+        {"RunLengthRunsExpandAsFarAsTheyReach",
+         BmpBuilder(4096, 1024, 8)
+             .compression(1)
+             .paletteBytes(palette8())
+             .data(runs(4096, 1024))
+             .bytes(),
+         true},
+        {"RunLengthWithoutDataIsRefused",
+         BmpBuilder(4096, 1024, 8).compression(1).paletteBytes(palette8()).bytes(), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode(c.file).loaded, c.loads) << c.name;
 }
 
 }  // namespace

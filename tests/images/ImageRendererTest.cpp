@@ -5,11 +5,13 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -261,18 +263,54 @@ TEST_F(ImageRenderer, RecordsNamingOnePictureShareOneTextureUntilTheLastGoes) {
             images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record));
         EXPECT_EQ(liveTextures(), before + 1);
         for (const auto& image : images) EXPECT_EQ(image->textureId, images[0]->textureId);
-        // Another filter is another texture.
+        // Another filter shares the texture too: one decode serves every filter.
         WorldsnapImage nearest = record;
         nearest.filter = 1 - record.filter;
         WorldsnapImage_OpenGL other(&nearest);
-        EXPECT_NE(other.textureId, images[0]->textureId);
-        EXPECT_EQ(liveTextures(), before + 2);
+        EXPECT_EQ(other.textureId, images[0]->textureId);
+        EXPECT_EQ(liveTextures(), before + 1);
         images.resize(3);
-        EXPECT_EQ(liveTextures(), before + 2);
+        EXPECT_EQ(liveTextures(), before + 1);
         EXPECT_NE(glIsTexture(images[0]->textureId), GL_FALSE);
     }
     EXPECT_EQ(liveTextures(), before);
     EXPECT_EQ(SharedTextureCount(), 0);
+}
+
+// A scene naming one picture four ways (its name, "./name", "sub/../name", another filter) used
+// to decode it four times. Now it is one texture, and each image still draws with its own filter.
+TEST_F(ImageRenderer, EverySpellingOfAPictureAndEveryFilterShareOneDecode) {
+    const std::string dir = ::testing::TempDir() + "four_ways_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/sub");
+    const std::string picture = dir + "/bw.bmp";
+    std::ofstream(picture, std::ios::binary) << std::string(
+        reinterpret_cast<const char*>(
+            BmpBuilder(2, 1, 24).data({0, 0, 0, 255, 255, 255, 0, 0}).bytes().data()),
+        62);
+    const int before = liveTextures();
+    {
+        WorldsnapImage linear = squareRecord("bw.bmp", 2, 4.5f, 4), dot = linear, sub = linear;
+        linear.filter = 1;
+        dot.file = "./bw.bmp";
+        sub.file = "sub/../bw.bmp";
+        WorldsnapImage nearest = squareRecord("bw.bmp", 2, 0.5f, 4);
+        nearest.filter = 0;
+        std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+        for (const WorldsnapImage* r : {&linear, &dot, &sub, &nearest})
+            images.push_back(std::make_unique<WorldsnapImage_OpenGL>(r, dir));
+        for (const auto& image : images) EXPECT_EQ(image->textureId, images[0]->textureId);
+        EXPECT_NE(images[0]->textureId, 0u);
+        EXPECT_EQ(liveTextures(), before + 1);
+        EXPECT_EQ(SharedTextureCount(), 1);
+
+        images[0]->render();  // linear, above
+        images[3]->render();  // nearest, below
+        glFinish();
+        EXPECT_NEAR(GlTestWindow::PixelAt(0.45f * 4, 4.5f).r, 102, 12);
+        EXPECT_EQ(GlTestWindow::PixelAt(0.45f * 4, 0.5f).r, 0);
+    }
+    EXPECT_EQ(liveTextures(), before);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ImageRenderer, AMissingPictureIsReportedOnceHoweverManyRecordsNameIt) {
@@ -639,7 +677,7 @@ TEST_F(ImageRenderer, BatchDrawsWhatRenderDrawsWithOneCallPerRunOfATexture) {
     batch.Draw();
     const std::vector<Rgb> batched = GlTestWindow::Frame();
 
-    // Quadrants (filters 0 and 1 share no texture), black-white, quadrants again.
+    // Runs of one texture and one filter: quadrants with each filter in turn, black-white, quadrants.
     EXPECT_EQ(batch.LastDrawCalls(), 7);
     int differing = 0, drawn = 0;
     for (size_t i = 0; i < batched.size(); ++i) {

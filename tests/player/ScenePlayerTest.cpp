@@ -289,6 +289,46 @@ TEST_F(Player, SnapshotsTakeTheFirstFreeNameAndReadBackBitForBit) {
     EXPECT_EQ(saved, SnapshotPath(dir.path(), "scene", 3));
 }
 
+// The static body the player lends the mouse joint when the scene has none used to be written
+// into every snapshot, so each save and read added an empty body.
+TEST_F(Player, ASnapshotOfASceneWithoutAStaticBodyGainsNoBody) {
+    std::ofstream(scene) << R"({"gravity": 0, "body": [{"type": 2, "awake": true,
+        "linearVelocity": {"x": 1, "y": 0}, "fixture": [{"density": 1,
+        "circle": {"radius": 1}}]}]})";
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    Settings settings = Running();
+    player.Step(&settings);
+    std::string saved, error;
+    ASSERT_TRUE(player.SaveSnapshot(&saved, &error)) << error;
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> world(reader.readFromFile(saved.c_str(), error));
+    ASSERT_TRUE(world) << error;
+    EXPECT_EQ(world->GetBodyCount(), 1);
+    EXPECT_EQ(world->GetBodyList()->GetType(), b2_dynamicBody);
+}
+
+// A body that leaves the region the scene format holds (or stops being finite) pauses the player,
+// which says which body and at which step; the world stays one a snapshot can hold.
+TEST_F(Player, ABodyLeavingTheRegionPausesThePlayerAndIsNamed) {
+    std::ofstream(scene) << R"({"body": [{"type": 0}, {"name": "runaway", "type": 2,
+        "awake": true, "position": {"x": 999999, "y": 0}, "linearVelocity": {"x": 60, "y": 0}}]})";
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    Settings settings = Running();
+    for (int i = 0; i < 10 && !settings.pause; ++i) player.Step(&settings);
+    EXPECT_EQ(settings.pause, 1);
+    ASSERT_EQ(player.Report().size(), 2u);
+    EXPECT_EQ(player.Report()[0] + " " + player.Report()[1],
+              "body 1 \"runaway\" left the region the scene format holds (position (1e+06, 0)) "
+              "at step 2; it was taken out of the simulation");
+    std::string saved, error;
+    ASSERT_TRUE(player.SaveSnapshot(&saved, &error)) << error;
+    Worldsnap reader(false);
+    std::unique_ptr<b2World> world(reader.readFromFile(saved.c_str(), error));
+    EXPECT_TRUE(world) << error;
+}
+
 TEST_F(Player, ASnapshotThatCannotBeWrittenSaysWhyAndLeavesNothing) {
     WriteScene(scene, -5.0f);
     ScenePlayer player(scene);

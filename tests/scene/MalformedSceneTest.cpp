@@ -123,7 +123,8 @@ TEST(SceneFileMessages, MissingFile) {
     Worldsnap snap(false);
     std::string error;
     EXPECT_EQ(snap.readFromFile("no/such/scene.json", error), nullptr);
-    EXPECT_EQ(error, "Could not open file 'no/such/scene.json' for reading");
+    EXPECT_EQ(error,
+              "Could not open file 'no/such/scene.json' for reading: No such file or directory");
 }
 
 TEST(SceneFileMessages, NullFileNameLeavesTheMessage) {
@@ -137,7 +138,7 @@ TEST(SceneFileMessages, ADirectoryCannotBeOpenedAsAScene) {
     Worldsnap snap(false);
     std::string error;
     EXPECT_EQ(snap.readFromFile(".", error), nullptr);
-    EXPECT_EQ(error, "Could not open file '.' for reading");
+    EXPECT_EQ(error, "Could not open file '.' for reading: it is a folder");
 }
 
 class SceneFile : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "JsonValueCount.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
 #include "SceneTestSupport.h"
@@ -26,9 +27,9 @@ protected:
     fs::path dir;
 };
 
-TEST_F(SceneFileLimit, EndlessInputIsRefusedAtTheBound) {
+TEST_F(SceneFileLimit, AnEndlessDeviceIsRefusedBeforeReading) {
     std::string text = "left over";
-    EXPECT_EQ(readSceneText("/dev/zero", size_t{1} << 20, text), TextRead::TooLarge);
+    EXPECT_EQ(readSceneText("/dev/zero", size_t{1} << 20, text), TextRead::NotRegularFile);
     EXPECT_TRUE(text.empty());
 }
 
@@ -53,6 +54,32 @@ TEST_F(SceneFileLimit, ASceneFileOverTheBoundIsRefusedWithoutReadingIt) {
     EXPECT_EQ(snap.readFromFile(p.c_str(), error), nullptr);
     EXPECT_EQ(error, "Could not read '" + p.string() +
                          "' : it is larger than 256 MiB, the largest scene file read");
+}
+
+// The reproducer, scaled to the bound: 24 MB of empty bodies took 54 s and 3.3 GB to read. Now
+// the values are counted before anything is built and a file with too many is refused.
+TEST_F(SceneFileLimit, ASceneWithMoreValuesThanTheBoundIsRefusedBeforeParsing) {
+    std::string text = "{\"body\":[{}";
+    text.reserve(3 * worldsnap::kMaxSceneValues + 16);
+    for (size_t i = 1; i < worldsnap::kMaxSceneValues; ++i) text += ",{}";
+    text += "]}";
+    const fs::path p = dir / "dense.json";
+    std::ofstream(p) << text;
+    Worldsnap snap(false);
+    std::string error;
+    EXPECT_EQ(snap.readFromFile(p.c_str(), error), nullptr);
+    EXPECT_EQ(error, "Failed to parse '" + p.string() +
+                         "' : * it holds more than 2000000 values, "
+                         "the most a scene file may hold\n");
+}
+
+TEST(JsonValueCount, CountsStructureOutsideStringsAndComments) {
+    using worldsnap::countJsonValues;
+    EXPECT_EQ(countJsonValues(""), 1u);
+    EXPECT_EQ(countJsonValues("{\"a\": [1, 2, 3], \"b\": {}}"), 7u);  // 6, counted high
+    EXPECT_EQ(countJsonValues("[\"a,b[{\\\",\", 1]"), 3u);
+    EXPECT_EQ(countJsonValues("[1 // a, b, [c\n, 2 /* ,,,{ */, 3]"), 4u);
+    EXPECT_EQ(countJsonValues("[1, \"unterminated, ,"), 3u);
 }
 
 }  // namespace

@@ -120,6 +120,17 @@ const FailCase kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Table, WriteFileFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A snapshot on a full disk said "(the reason is on standard output)"; the caller now gets the
+// reason itself and nothing is printed.
+TEST_F(WriteFile, AFullDiskGivesItsReasonToTheCaller) {
+    std::string reason;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(snap.writeToFile(&world, "/dev/full", &reason));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(reason.rfind("Could not write file /dev/full (", 0), 0u) << reason;
+    EXPECT_NE(reason.find("No space left on device"), std::string::npos) << reason;
+}
+
 TEST_F(WriteFile, UnwritableDirectoryFails) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     fs::create_directories(dir / "locked");

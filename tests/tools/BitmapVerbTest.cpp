@@ -1,5 +1,6 @@
 // `worldsnap bitmap FILE OUT.pam`: the PAM it writes, and that a failure writes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +31,11 @@ protected:
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::string fifo(const std::string& name) {
+        const std::string path = (dir / name).string();
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
         return path;
     }
     static std::string contents(const fs::path& path) {
@@ -102,6 +108,10 @@ TEST_F(BitmapVerb, RefusedFileExitsOneAndWritesNothing) {
         {put("huge.bmp", BmpBuilder(16385, 1, 24).bytes()), "wider or taller than 16384"},
         {put("short.bmp", Bytes(whole.begin(), whole.begin() + 10)), "ends inside its headers"},
         {put("cut.bmp", Bytes(whole.begin(), whole.begin() + 40)), "ends inside its headers"},
+        // 26 bytes declaring 16384 x 16384 pixels: it used to cost a gigabyte.
+        {std::string(std::getenv("SKYRIG_SOURCE_DIR")) + "/tests/images/faults/huge-declared.bmp",
+         "declares far more pixels than its pixel data holds"},
+        {fifo("fifo.bmp"), "not a regular file"},
     };
     const std::string out = (dir / "out.pam").string();
     for (const Case& c : cases) {

@@ -92,6 +92,10 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--hz", "0"}, "bad --hz"},
         {{"--hz", "nan"}, "bad --hz"},
         {{"--hz", "inf"}, "bad --hz"},
+        // Outside the panel's limits of 5 to 200: 1e-37 made the world go NaN.
+        {{"--hz", "1e-37"}, "expected a number from 5 to 200"},
+        {{"--hz", "4.9"}, "bad --hz"},
+        {{"--hz", "201"}, "bad --hz"},
         {{"--keys", "a0"}, "expected K@S"},
         {{"--keys", "ab@0"}, "bad key"},
         {{"--keys", "a@"}, "bad frame number"},

@@ -127,6 +127,23 @@ TEST_F(WorldsnapRun, AnUnreadableSceneGivesTheReadersMessage) {
     EXPECT_EQ(missing.err.rfind("Could not open file '", 0), 0u);
 }
 
+// A body that leaves the region the scene format holds used to be written into a file the reader
+// refused; now the run stops at that step with exit 1, names the body and writes nothing.
+TEST_F(WorldsnapRun, AWorldLeavingTheRegionStopsTheRunAndWritesNothing) {
+    const char* source = std::getenv("SKYRIG_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const fs::path in = fs::path(source) / "tests/scene/faults/fast-body-at-bound.json";
+    const fs::path out = dir / "out.json";
+    const RunResult r = run("run " + in.string() + " --steps 60 -o " + out.string());
+    EXPECT_TRUE(r.exited(1));
+    EXPECT_EQ(r.err,
+              "body 0 left the region the scene format holds (position (1e+06, 0)) at "
+              "step 2; it was taken out of the simulation\n"
+              "worldsnap run: " +
+                  in.string() + " stopped at step 2; nothing written\n");
+    EXPECT_FALSE(fs::exists(out));
+}
+
 // Every seed of every fuzzer, read and stepped for five seconds: a world or a clean refusal.
 TEST_F(WorldsnapRun, NoFuzzSeedMakesReadingOrSteppingFault) {
     const char* source = std::getenv("SKYRIG_SOURCE_DIR");
@@ -142,7 +159,11 @@ TEST_F(WorldsnapRun, NoFuzzSeedMakesReadingOrSteppingFault) {
             const RunResult r =
                 run("run '" + entry.path().string() + "' --steps 300 -o " + out.string());
             EXPECT_TRUE(r.exited(0) || r.exited(1)) << entry.path() << "\n" << r.err;
-            if (r.exited(0)) ++stepped;
+            if (r.exited(0)) {
+                ++stepped;
+                // What it writes, it reads.
+                EXPECT_TRUE(run("check " + out.string()).exited(0)) << entry.path();
+            }
             fs::remove(out);
         }
     }

@@ -79,8 +79,8 @@ TEST_F(WorldsnapTool, FailedReadsExitWithOneAndTheReason) {
     const RunResult missing = run("check " + (dir / "none.json").string());
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err,
-              "Could not open file '" + (dir / "none.json").string() + "' for reading\n");
+    EXPECT_EQ(missing.err, "Could not open file '" + (dir / "none.json").string() +
+                               "' for reading: No such file or directory\n");
 
     const fs::path bad = scene("bad.json", R"({"body": [{"angle": "nope"}]})");
     const RunResult invalid = run("write " + bad.string());

@@ -127,8 +127,12 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
                 return false;
             }
         } else if (option == "--hz") {
-            if (!ParseRate(value, &options->hz)) {
-                *error = "bad --hz '" + value + "': expected a number > 0";
+            // Within the panel's limits: a rate such as 1e-37 made steps so long that the world
+            // went NaN.
+            Settings scratch;
+            std::string why;
+            if (!ParseRate(value, &options->hz) || !SetSettingByName(&scratch, "hz", value, &why)) {
+                *error = "bad --hz '" + value + "': expected a number from 5 to 200";
                 return false;
             }
         } else if (option == "--keys") {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <iostream>
+#include <new>
 #include <string>
 
 #include "FileReplace.h"
@@ -44,15 +45,21 @@ int runBitmapVerb(int argc, char** argv) {
         return kExitFailed;
     }
 
-    if (output == "-") {
-        printToStandardOutput(pamFile(picture));
-        return kExitOk;
-    }
     std::string error;
-    const bool written =
-        endsInPng(output)
-            ? WriteRgbaPngBottomUp(output, picture.width, picture.height, picture.rgba, &error)
-            : ReplaceFileContents(output, pamFile(picture), &error);
+    bool written = false;
+    try {
+        if (output == "-") {
+            printToStandardOutput(pamFile(picture));
+            return kExitOk;
+        }
+        written =
+            endsInPng(output)
+                ? WriteRgbaPngBottomUp(output, picture.width, picture.height, picture.rgba, &error)
+                : ReplaceFileContents(output, pamFile(picture), &error);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "worldsnap: cannot convert picture " << input << ": out of memory\n";
+        return kExitFailed;
+    }
     if (!written) {
         std::cerr << "worldsnap: cannot write " << output << ": " << error << "\n";
         return kExitFailed;

@@ -12,6 +12,7 @@
 #include "SceneLoad.h"
 #include "StandardOutput.h"
 #include "Verbs.h"
+#include "WorldGuard.h"
 
 namespace {
 
@@ -92,8 +93,20 @@ int runRunVerb(int argc, char** argv) {
     const std::unique_ptr<b2World> world = loadSceneForVerb(snap, args.input);
     if (!world) return kExitFailed;
 
+    // Under the guard: a world that explodes is reported at the step it happens, instead of
+    // being written as a file the reader refuses.
     const float timeStep = static_cast<float>(1.0 / args.hz);
-    for (long i = 0; i < args.steps; ++i) world->Step(timeStep, 8, 3);
+    WorldGuard guard;
+    for (long i = 0; i < args.steps; ++i) {
+        guard.BeforeStep(*world);
+        world->Step(timeStep, 8, 3);
+        const std::vector<std::string> notices = guard.AfterStep(*world, i + 1, &snap);
+        if (notices.empty()) continue;
+        for (const std::string& notice : notices) std::cerr << notice << "\n";
+        std::cerr << "worldsnap run: " << args.input << " stopped at step " << i + 1
+                  << "; nothing written\n";
+        return kExitFailed;
+    }
 
     if (std::strcmp(args.output, "-") == 0) {
         printToStandardOutput(snap.writeToString(world.get()));

@@ -90,9 +90,10 @@ public:
         setFloat(ratioKey, ratio);
     }
 
-private:
+    // The frequency and damping ratio of a stiffness and damping for the joint's two bodies.
     void springOf(float stiffness, float damping, float& hz, float& ratio) const;
 
+private:
     Json::Value& m_value;
     const SceneEncoding& m_encoding;
     const b2Body* m_bodyA;

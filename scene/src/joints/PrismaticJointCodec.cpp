@@ -1,6 +1,7 @@
 // Prismatic joint: a slider along an axis with an optional translation limit and motor.
 #include "JointCodecs.h"
 #include "SceneLimits.h"
+#include "UnitAxis.h"
 
 namespace worldsnap {
 
@@ -11,6 +12,9 @@ b2Joint* readPrismatic(JointIn& in) {
     // Older files name the axis "localAxis1"; the writer uses "localAxisA".
     d.localAxisA = e.hasNonNull("localAxisA") ? e.getBoundedVec("localAxisA", kMaxCoordinate)
                                               : e.getBoundedVec("localAxis1", kMaxCoordinate);
+    // The library normalises the axis itself, but a unit vector normalised again can change in
+    // its last bits, so the written axis would drift from one write to the next.
+    makeStableUnitAxis(d.localAxisA);
     d.referenceAngle = e.getFloat("refAngle", 0);
     d.enableLimit = e.getBool("enableLimit", false);
     d.lowerTranslation = e.getBounded("lowerLimit", 0, kMaxCoordinate);

@@ -10,8 +10,8 @@ b2Joint* readPulley(JointIn& in) {
     d.groundAnchorA = e.getBoundedVec("groundAnchorA", kMaxCoordinate);
     d.groundAnchorB = e.getBoundedVec("groundAnchorB", kMaxCoordinate);
     in.readAnchors(d.localAnchorA, d.localAnchorB);
-    d.lengthA = e.getBounded("lengthA", 0, kMaxCoordinate);
-    d.lengthB = e.getBounded("lengthB", 0, kMaxCoordinate);
+    d.lengthA = e.getBounded("lengthA", 0, kMaxLength);
+    d.lengthB = e.getBounded("lengthB", 0, kMaxLength);
     d.ratio = e.getFloat("ratio", 0);
     if (d.ratio == 0) in.refuse("\"ratio\" is 0");
     return in.create(d);

@@ -2,6 +2,7 @@
 // under a motor. The library's translation limit has no key: it is always off.
 #include "JointCodecs.h"
 #include "SceneLimits.h"
+#include "UnitAxis.h"
 
 namespace worldsnap {
 
@@ -10,6 +11,9 @@ b2Joint* readWheel(JointIn& in) {
     b2WheelJointDef d;
     in.readAnchors(d.localAnchorA, d.localAnchorB);
     d.localAxisA = e.getBoundedVec("localAxisA", kMaxCoordinate);
+    // The library uses the wheel's axis as given; one that is not a unit vector made scenes
+    // explode within ten steps.
+    if (!makeStableUnitAxis(d.localAxisA)) in.refuse("\"localAxisA\" has no direction");
     d.enableMotor = e.getBool("enableMotor", false);
     d.motorSpeed = e.getBounded("motorSpeed", 0, kMaxSpeed);
     d.maxMotorTorque = e.getFloat("maxMotorTorque", 0);

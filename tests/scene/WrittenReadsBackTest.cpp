@@ -1,0 +1,149 @@
+// What the program writes, it reads back to the same world. The reproducers in faults/ are files
+// the writer once turned into text the reader refused (a spring written as a rope of the largest
+// float length, a pulley's rope longer than the coordinate bound, a chain's ghost vertex past it,
+// mass data whose inertia the reader found not positive) or whose text changed with every write
+// (a prismatic axis normalised again). Every sample scene and every fuzz seed must also survive
+// read, write, read, write with identical text, and stepping under the guard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "SceneTestSupport.h"
+#include "WorldGuard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sourceDir() {
+    const char* dir = std::getenv("SKYRIG_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Reads text and writes its world; empty when the read fails (error says why).
+std::string readAndWrite(const std::string& text, std::string& error, int steps = 0,
+                         std::vector<std::string>* notices = nullptr) {
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world(snap.readFromString(text, error));
+    if (!world) return std::string();
+    WorldGuard guard;
+    for (int i = 0; i < steps; ++i) {
+        guard.BeforeStep(*world);
+        world->Step(1.0f / 60.0f, 8, 3);
+        for (const std::string& n : guard.AfterStep(*world, i + 1, &snap))
+            if (notices) notices->push_back(n);
+    }
+    return snap.writeToString(world.get());
+}
+
+std::vector<fs::path> jsonFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+fs::path fault(const char* name) {
+    return fs::path(sourceDir()) / "tests/scene/faults" / name;
+}
+
+// The writer reverses the body, fixture and joint lists, so texts two writes apart are compared:
+// any change a write and a read make shows there.
+void expectStableText(const fs::path& file) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    const std::string first = readAndWrite(slurp(file), error);
+    if (first.empty()) return;  // a file the reader refuses: nothing was written
+    const std::string second = readAndWrite(first, error);
+    ASSERT_FALSE(second.empty()) << "the written text is refused: " << error;
+    const std::string third = readAndWrite(second, error);
+    ASSERT_FALSE(third.empty()) << "the written text is refused: " << error;
+    EXPECT_EQ(third, first);
+}
+
+TEST(WrittenReadsBack, EveryFaultReproducerReadsBackWithTheSameText) {
+    for (const fs::path& file : jsonFiles(fs::path(sourceDir()) / "tests/scene/faults"))
+        expectStableText(file);
+}
+
+TEST(WrittenReadsBack, ASpringTooWeakForAStiffnessStaysASpring) {
+    for (const char* name : {"spring-static-kinematic.json", "spring-underflow.json"}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        const std::string written = readAndWrite(slurp(fault(name)), error);
+        Worldsnap snap(false);
+        std::unique_ptr<b2World> world(snap.readFromString(written, error));
+        ASSERT_TRUE(world) << error;
+        ASSERT_NE(world->GetJointList(), nullptr);
+        auto* joint = static_cast<b2DistanceJoint*>(world->GetJointList());
+        EXPECT_EQ(joint->GetStiffness(), 0.0f);
+        EXPECT_EQ(joint->GetMinLength(), b2_linearSlop);  // the least the library keeps
+        EXPECT_EQ(joint->GetMaxLength(), FLT_MAX);
+        EXPECT_EQ(joint->GetLength(), 5.0f);
+    }
+}
+
+TEST(WrittenReadsBack, MassDataWithoutTurningInertiaKeepsItsMass) {
+    std::string error;
+    const std::string written = readAndWrite(slurp(fault("mass-without-inertia.json")), error);
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world(snap.readFromString(written, error));
+    ASSERT_TRUE(world) << error;
+    EXPECT_TRUE(snap.getReadWarnings().empty());
+    EXPECT_EQ(world->GetBodyList()->GetMass(), 2.0f);
+    EXPECT_EQ(world->GetBodyList()->GetLocalCenter(), b2Vec2(1.0f, 0.5f));
+}
+
+TEST(WrittenReadsBack, ABodyLeavingTheRegionIsTakenOutAndTheWorldStillReadsBack) {
+    std::string error;
+    std::vector<std::string> notices;
+    const std::string written =
+        readAndWrite(slurp(fault("fast-body-at-bound.json")), error, 10, &notices);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(
+        notices[0].rfind("body 0 left the region the scene format holds (position (1e+06, ", 0), 0u)
+        << notices[0];
+    EXPECT_NE(notices[0].find(" at step "), std::string::npos);
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world(snap.readFromString(written, error));
+    ASSERT_TRUE(world) << error;
+    const b2Body* body = world->GetBodyList();
+    EXPECT_FALSE(body->IsEnabled());
+    EXPECT_LE(body->GetPosition().x, 1e6f);
+    EXPECT_EQ(body->GetLinearVelocity().x, 60.0f);
+}
+
+// Every sample scene and fuzz seed: identical text two writes apart, and the world stepped for
+// five seconds under the guard is written as text that reads back.
+TEST(WrittenReadsBack, SampleScenesAndFuzzSeedsRoundTripAndStepIntoReadableFiles) {
+    std::vector<fs::path> files;
+    for (const char* dir :
+         {"assets/scenes", "fuzz/scene/corpus", "fuzz/scene_step/corpus", "tests/scene/faults"}) {
+        const std::vector<fs::path> some = jsonFiles(fs::path(sourceDir()) / dir);
+        files.insert(files.end(), some.begin(), some.end());
+    }
+    ASSERT_GT(files.size(), 30u);
+    for (const fs::path& file : files) {
+        expectStableText(file);
+        SCOPED_TRACE(file.string());
+        std::string error;
+        const std::string stepped = readAndWrite(slurp(file), error, 300);
+        if (stepped.empty()) continue;
+        Worldsnap snap(false);
+        std::unique_ptr<b2World> world(snap.readFromString(stepped, error));
+        EXPECT_TRUE(world) << error;
+    }
+}
+
+}  // namespace
