@@ -28,6 +28,7 @@
 #include "PyramidScene.h"
 #include "Shell.h"
 #include "Test.h"
+#include "TestCatalog.h"
 #include "Worldsnap.h"
 
 namespace {
