@@ -58,6 +58,8 @@ public:
     // Writes the running world, with the scene's names and pictures, as
     // skyrig-snapshot-N.json (the first free N) in the demo's folder.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
+    std::string BodyName(b2Body* body) const override;
+    std::string JointName(b2Joint* joint) const override;
 
     static Test* Create();
 
@@ -124,7 +126,8 @@ public:
     void DrawPlatformImages();
     // Bodies that none of the demo's pictures shows (bombs, or parts a scene left without one),
     // as solid shapes.
-    void DrawBodiesWithoutPictures();
+    // With `all`, every body (the pictures are hidden).
+    void DrawBodiesWithoutPictures(bool all = false);
     void DrawModeLine();
     void DrawLoadReport();
     void CheckArrival();

@@ -69,6 +69,11 @@ bool ScenePlayer::Load(bool initial) {
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
+    // The selection follows its body's name into the new world.
+    const std::string selectedName =
+        m_selected && m_registry ? m_registry->getBodyName(m_selected) : std::string();
+    m_selected = selectedName.empty() ? nullptr : registry->getBodyByName(selectedName);
+
     // Nothing of the old world may be used once it is gone.
     m_pictures.clear();
     m_pictureBodies.clear();
@@ -132,9 +137,9 @@ void ScenePlayer::Step(Settings* settings) {
     }
 
     StepWorld(settings);
-    DrawPictures();
+    if (settings->drawPictures) DrawPictures();
     // With Shapes on, the world's own drawing shows these bodies already.
-    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
     DrawDebugLayer(settings);
     DrawTextLines(m_report);
     DrawOverlay(settings);
@@ -157,9 +162,10 @@ void ScenePlayer::DrawPictures() {
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void ScenePlayer::DrawBodiesWithoutPictures() {
+void ScenePlayer::DrawBodiesWithoutPictures(bool all) {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body)) continue;
+        if (!all && std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body))
+            continue;
         DrawBodyShapes(m_debugDraw, *body);
     }
 }
@@ -173,6 +179,14 @@ void ScenePlayer::ChooseStartSettings(Settings* settings) {
 void ScenePlayer::ShiftOrigin(const b2Vec2& newOrigin) {
     Test::ShiftOrigin(newOrigin);
     m_originShift += newOrigin;
+}
+
+std::string ScenePlayer::BodyName(b2Body* body) const {
+    return m_registry ? m_registry->getBodyName(body) : std::string();
+}
+
+std::string ScenePlayer::JointName(b2Joint* joint) const {
+    return m_registry ? m_registry->getJointName(joint) : std::string();
 }
 
 bool ScenePlayer::SaveSnapshot(std::string* savedPath, std::string* error) {

@@ -42,6 +42,8 @@ public:
     // start switched off. A scene without pictures keeps the switches as they are.
     void ChooseStartSettings(Settings* settings) override;
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
+    std::string BodyName(b2Body* body) const override;
+    std::string JointName(b2Joint* joint) const override;
 
     const std::string& ScenePath() const { return m_path; }
     bool SceneLoaded() const { return m_loaded; }
@@ -59,7 +61,8 @@ private:
     // Reads the file into a new world; on success replaces the running one. Reports either way.
     bool Load(bool initial);
     void DrawPictures();
-    void DrawBodiesWithoutPictures();
+    // Every body when `all`, else those no picture shows.
+    void DrawBodiesWithoutPictures(bool all);
 
     std::string m_path;
     std::string m_folder;

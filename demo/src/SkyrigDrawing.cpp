@@ -58,9 +58,9 @@ void SkyrigPlatform::DrawPlatformImages() {
     if (m_powers.rotary < 0.0f) RenderIfPresent(pictures.rotaryJetR);
 }
 
-void SkyrigPlatform::DrawBodiesWithoutPictures() {
+void SkyrigPlatform::DrawBodiesWithoutPictures(bool all) {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (m_pictures->Shows(body)) continue;
+        if (!all && m_pictures->Shows(body)) continue;
         DrawBodyShapes(m_debugDraw, *body);
     }
 }

@@ -105,11 +105,13 @@ void SkyrigPlatform::Step(Settings* settings) {
     if (running) EmitSmoke();
 
     // Pictures first, then the debug layer the Draw switches ask for, then the text.
-    DrawTargetPathAndBackgrounds();
-    if (m_pictures->smoke) m_smoke->DrawAndAdvance(*m_pictures->smoke, settings->hz, running);
-    DrawPlatformImages();
+    if (settings->drawPictures) {
+        DrawTargetPathAndBackgrounds();
+        if (m_pictures->smoke) m_smoke->DrawAndAdvance(*m_pictures->smoke, settings->hz, running);
+        DrawPlatformImages();
+    }
     // With Shapes on, the world's own drawing shows these bodies already.
-    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
     DrawDebugLayer(settings);
     DrawModeLine();
     DrawLoadReport();

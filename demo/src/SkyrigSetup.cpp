@@ -86,6 +86,14 @@ bool SkyrigPlatform::LoadScene(std::string* error, std::vector<std::string>* war
     return true;
 }
 
+std::string SkyrigPlatform::BodyName(b2Body* body) const {
+    return m_registry ? m_registry->getBodyName(body) : std::string();
+}
+
+std::string SkyrigPlatform::JointName(b2Joint* joint) const {
+    return m_registry ? m_registry->getJointName(joint) : std::string();
+}
+
 bool SkyrigPlatform::SaveSnapshot(std::string* savedPath, std::string* error) {
     if (!m_registry) {
         *error = "the demo's scene could not be read: there is no world of its own to save";

@@ -82,6 +82,22 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
     return true;
 }
 
+bool ParseClick(const std::string& text, Click* click, std::string* error) {
+    const size_t comma = text.find(',');
+    const size_t at = text.rfind('@');
+    // Far beyond any window: a typo, not a click.
+    constexpr int k_maxPixel = 9999;
+    if (comma == std::string::npos || at == std::string::npos || at < comma ||
+        !ParseInt(text.substr(0, comma), &click->x) ||
+        !ParseInt(text.substr(comma + 1, at - comma - 1), &click->y) ||
+        !ParseInt(text.substr(at + 1), &click->frame) || click->x > k_maxPixel ||
+        click->y > k_maxPixel) {
+        *error = "bad click '" + text + "': expected X,Y@S (pixels from 0 to 9999, a frame)";
+        return false;
+    }
+    return true;
+}
+
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -118,6 +134,10 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             Settings scratch;
             if (!SetSettingFromAssignment(&scratch, value, error)) return false;
             options->settings.push_back(value);
+        } else if (option == "--click") {
+            Click click{0, 0, 0};
+            if (!ParseClick(value, &click, error)) return false;
+            options->clicks.push_back(click);
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {

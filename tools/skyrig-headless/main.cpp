@@ -71,6 +71,13 @@ void Press(const KeyPress& press) {
     }
 }
 
+// Moves the cursor to the pixel, then presses and releases the left button there.
+void ClickAt(const Click& click) {
+    MousePassiveMotion(click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, click.x, click.y);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +87,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "skyrig-headless: %s\n", error.c_str());
         fprintf(stderr,
                 "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-                "[--set NAME=VALUE]... [--csv FILE] [--png FILE] [SCENE.json ...]\n");
+                "[--set NAME=VALUE]... [--click X,Y@S]... [--csv FILE] [--png FILE] "
+                "[SCENE.json ...]\n");
         return 2;
     }
     // Output paths are taken relative to where the driver was started, not to DIR.
@@ -133,6 +141,8 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
             if (press.frame == frame) Press(press);
+        for (const Click& click : options.clicks)
+            if (click.frame == frame) ClickAt(click);
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
