@@ -4,6 +4,7 @@
 // world as it was and the window says why.
 #include <imgui.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -29,10 +30,10 @@ struct InspectorState {
     // The Body window's rectangle in the last frame; empty when it was not shown.
     Rect window{0, 0, 0, 0};
     bool windowShown = false;
-    // The value a field holds while the user types into it: the world's own value would
-    // overwrite it every frame.
-    ImGuiID editingId = 0;
-    float editing[2] = {0.0f, 0.0f};
+    // The values fields hold while the user types into them, by field: the world's own value
+    // would overwrite them every frame. A click from one field into another finishes the first
+    // in the frame the second starts, so more than one can be pending.
+    std::map<ImGuiID, std::array<float, 2>> editing;
     std::string refusal;
     int refusalFrames = 0;
     bool cursorKnown = false;
@@ -71,9 +72,11 @@ bool EditFloats(const std::string& key, const char* label, const float* current,
     InspectorState& s = State();
     const ImGuiID id = ImGui::GetID(label);
     float value[2] = {current[0], count > 1 ? current[1] : 0.0f};
-    if (s.editingId == id) {
-        value[0] = s.editing[0];
-        value[1] = s.editing[1];
+    const auto pending = s.editing.find(id);
+    if (pending != s.editing.end()) {
+        value[0] = pending->second[0];
+        value[1] = pending->second[1];
+        s.editing.erase(pending);
     }
     ImGui::SetNextItemWidth(k_fieldWidth);
     if (count > 1)
@@ -81,13 +84,7 @@ bool EditFloats(const std::string& key, const char* label, const float* current,
     else
         ImGui::InputFloat(label, value, 0.0f, 0.0f, "%.6g");
     Record(key);
-    if (ImGui::IsItemActive()) {
-        s.editingId = id;
-        s.editing[0] = value[0];
-        s.editing[1] = value[1];
-    } else if (s.editingId == id) {
-        s.editingId = 0;
-    }
+    if (ImGui::IsItemActive()) s.editing[id] = {value[0], value[1]};
     if (!ImGui::IsItemDeactivatedAfterEdit()) return false;
     out[0] = value[0];
     if (count > 1) out[1] = value[1];
@@ -121,17 +118,17 @@ bool EditBits(const std::string& key, const char* label, T current, ImGuiDataTyp
               const char* format, T* out) {
     InspectorState& s = State();
     const ImGuiID id = ImGui::GetID(label);
-    T value = s.editingId == id ? static_cast<T>(s.editing[0]) : current;
+    T value = current;
+    const auto pending = s.editing.find(id);
+    if (pending != s.editing.end()) {
+        value = static_cast<T>(pending->second[0]);
+        s.editing.erase(pending);
+    }
     ImGui::SetNextItemWidth(k_fieldWidth);
     ImGui::InputScalar(label, type, &value, nullptr, nullptr, format,
                        type == ImGuiDataType_U16 ? ImGuiInputTextFlags_CharsHexadecimal : 0);
     Record(key);
-    if (ImGui::IsItemActive()) {
-        s.editingId = id;
-        s.editing[0] = static_cast<float>(value);
-    } else if (s.editingId == id) {
-        s.editingId = 0;
-    }
+    if (ImGui::IsItemActive()) s.editing[id] = {static_cast<float>(value), 0.0f};
     *out = value;
     return ImGui::IsItemDeactivatedAfterEdit();
 }

@@ -176,13 +176,18 @@ void Press(unsigned char key) {
     RunShellFrames(1);
 }
 
-// Clicks into a field of the Body window or the panel by its key, types, presses Enter.
-void Type(const char* key, const char* text) {
+void ClickField(const char* key) {
     float x0, y0, x1, y1;
     ASSERT_TRUE(ShellPanelItemRect(key, &x0, &y0, &x1, &y1)) << key;
     ClickAt(int(x0) + 10, int((y0 + y1) / 2));
+}
+
+// Clicks into a field of the Body window or the panel by its key and types, then presses Enter
+// unless told not to.
+void Type(const char* key, const char* text, bool enter = true) {
+    ClickField(key);
     for (const char* c = text; *c; ++c) Press(static_cast<unsigned char>(*c));
-    Press(13);
+    if (enter) Press(13);
 }
 
 // Pixels of the inspector's outline colour within a world rectangle.
@@ -276,6 +281,13 @@ TEST_F(Inspector, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     EXPECT_EQ(Shell().notice, "Refused: friction must be a number from 0 up");
     Type("Fixture 0/Friction", "0.75");
     EXPECT_EQ(fixture->GetFriction(), 0.75f);
+
+    // Finished by a click into the next field, the typed value counts as well.
+    Type("Fixture 0/Friction", "0.5", false);
+    ClickField("Gravity");
+    EXPECT_EQ(fixture->GetFriction(), 0.5f);
+    EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
+    Press(13);
 
     Type("Fixture 0/Density", "2.5");
     EXPECT_EQ(Named("pictured")->GetMass(), 10.0f);  // 2 x 2 m at 2.5 kg/m²
