@@ -207,12 +207,6 @@ std::string BodyLabel(Test& test, b2Body* body) {
 
 void BodyFields(Test& test, b2Body* body) {
     ImGui::Text("Body: %s", BodyLabel(test, body).c_str());
-    if (State().refusalFrames > 0) {
-        --State().refusalFrames;
-        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.35f, 1.0f));
-        ImGui::TextWrapped("Refused: %s", State().refusal.c_str());
-        ImGui::PopStyleColor();
-    }
 
     int type = static_cast<int>(body->GetType());
     ImGui::SetNextItemWidth(k_fieldWidth);
@@ -340,7 +334,8 @@ void InspectorWindow() {
     InspectorState& s = State();
     s.windowShown = false;
     Test* test = shell.test;
-    if (!test || !test->Selected()) return;
+    // While a body is dragged the user looks at the world: the window waits for the release.
+    if (!test || !test->Selected() || test->m_mouseJoint) return;
     b2Body* body = test->Selected();
 
     const float right = float(shell.width - k_panelWidth);
@@ -370,6 +365,15 @@ void InspectorWindow() {
     ImGui::Separator();
     ImGui::Text("Joints: %d", int(joints.size()));
     for (size_t i = 0; i < joints.size(); ++i) JointFields(*test, body, joints[i], int(i));
+
+    // Last, so that the fields do not move when it comes and goes.
+    if (s.refusalFrames > 0) {
+        --s.refusalFrames;
+        ImGui::Separator();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.35f, 1.0f));
+        ImGui::TextWrapped("Refused: %s", s.refusal.c_str());
+        ImGui::PopStyleColor();
+    }
 
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
