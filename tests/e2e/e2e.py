@@ -298,16 +298,16 @@ def toggle_statistics(app):
     app.click(*boxes[9])
 
 
-def bodies_line(image):
-    """Pixels of the "bodies/contacts/joints" line, which follows the pause line when both show."""
+def bodies_line(image, width=VIEW_WIDTH):
+    """Pixels of the "bodies/contacts/joints" line, which follows the pause line when both show,
+    from x = 0 to `width`."""
     lines = text_bands(image)
     pause = paused_band(image)
     expect(pause is not None, "no pause line")
     after = [b for b in lines if b[0] > pause[1]]
     expect(len(after) >= 2, "no statistics lines under the pause line")
     a, b = after[0][0], after[0][1]
-    # The line's own width: a selected body's window may cover the world's right part.
-    return b"".join(image.row(y, 0, 400) for y in range(a, b + 1))
+    return b"".join(image.row(y, 0, width) for y in range(a, b + 1))
 
 
 def body_count(image):
@@ -538,8 +538,10 @@ def check_left_drag_moves_a_body():
                "no mouse joint drawn while dragging")
         expect(after.count(JOINT_GREEN, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
                "mouse joint still drawn after release")
-        expect(bodies_line(held) != bodies_line(before), "joint count did not change")
-        expect(bodies_line(after) == bodies_line(before), "joint count did not go back")
+        # The line's own width: once released, the dragged body's window covers the world's
+        # right part.
+        expect(bodies_line(held, 400) != bodies_line(before, 400), "joint count did not change")
+        expect(bodies_line(after, 400) == bodies_line(before, 400), "joint count did not go back")
         # Running: the body follows the cursor.
         if scene.DRAGGED_BODY_SHOWS_ABOVE_THE_SCENE:
             app.key("p")
