@@ -104,9 +104,9 @@ public:
     void RunController();
     // Smoke of the jets that fired this step, from the platform's state after the world step.
     void EmitSmoke();
-    // Every smoke record with the smoke's picture and, when running, every record advanced by
-    // 1 / hz (none for a rate of 0 or less).
-    void DrawSmoke(float hz, bool running);
+    // Every smoke record with the smoke's picture when `visible` and, when running, every record
+    // advanced by 1 / hz (none for a rate of 0 or less).
+    void DrawSmoke(float hz, bool running, bool visible);
     // The loop through the static targets, then the pictures named "background" (the current
     // static target's tinted).
     void DrawTargetPathAndBackgrounds();

@@ -19,6 +19,8 @@ struct Settings {
     int drawCOMs = 0;
     int drawStats = 0;
     int drawProfile = 0;
+    // Pictures of the scene; off, every body is drawn as its shapes.
+    int drawPictures = 1;
     int enableWarmStarting = 1;
     int enableContinuous = 1;
     int enableSubStepping = 0;

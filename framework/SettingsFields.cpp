@@ -34,6 +34,7 @@ const IntField k_intFields[] = {
     {"drawCOMs", &Settings::drawCOMs, 0, 1},
     {"drawStats", &Settings::drawStats, 0, 1},
     {"drawProfile", &Settings::drawProfile, 0, 1},
+    {"drawPictures", &Settings::drawPictures, 0, 1},
     {"enableWarmStarting", &Settings::enableWarmStarting, 0, 1},
     {"enableContinuous", &Settings::enableContinuous, 0, 1},
     {"enableSubStepping", &Settings::enableSubStepping, 0, 1},

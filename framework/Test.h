@@ -109,6 +109,26 @@ public:
     // reader's names and image records, say) lives exactly as long as the world.
     void AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion = {});
 
+    // ---- The selected body (TestSelection.cpp): outlined over everything the world shows and
+    // read and changed in the shell's inspector.
+    // Selects the body under p (a dynamic one before others); none when no body is there.
+    void SelectAt(const b2Vec2& p);
+    // The body after the selected one in file order (the first when none is), wrapping.
+    void SelectNext();
+    b2Body* Selected() const { return m_selected; }
+    void Select(b2Body* body) { m_selected = body; }
+    // Outline of the selected body's fixtures and marks on its joints' anchors.
+    void DrawSelection();
+    // The names the test's scene gives a body or a joint; empty when none.
+    virtual std::string BodyName(b2Body* body) const {
+        B2_NOT_USED(body);
+        return std::string();
+    }
+    virtual std::string JointName(b2Joint* joint) const {
+        B2_NOT_USED(joint);
+        return std::string();
+    }
+
     void DrawTitle(int x, int y, const char* text);
     // Moves the world origin: every body moves by -newOrigin. A test that keeps world points of
     // its own moves them too.
@@ -141,8 +161,13 @@ public:
     int32 m_stepCount;
     b2Profile m_maxProfile;
     b2Profile m_totalProfile;
+    b2Body* m_selected = nullptr;
 
 private:
     // What must outlive the world it was given with (AdoptWorld); dropped after it.
     std::shared_ptr<const void> m_worldCompanion;
 };
+
+// The world's bodies in the order they were made (a scene's file order); the world lists them
+// newest first.
+std::vector<b2Body*> BodiesInFileOrder(b2World* world);

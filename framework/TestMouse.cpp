@@ -7,6 +7,7 @@
 void Test::MouseDown(const b2Vec2& p) {
     m_mouseWorld = p;
     if (m_mouseJoint != nullptr) return;
+    SelectAt(p);
 
     const b2Vec2 d(0.001f, 0.001f);
     b2AABB aabb;
@@ -18,6 +19,7 @@ void Test::MouseDown(const b2Vec2& p) {
     if (callback.m_fixture == nullptr) return;
 
     b2Body* body = callback.m_fixture->GetBody();
+    m_selected = body;
     b2MouseJointDef md;
     md.bodyA = m_groundBody;
     md.bodyB = body;
@@ -73,6 +75,7 @@ void Test::LaunchBomb() {
 
 void Test::LaunchBomb(const b2Vec2& position, const b2Vec2& velocity) {
     if (m_bomb) {
+        if (m_selected == m_bomb) m_selected = nullptr;
         m_world->DestroyBody(m_bomb);
         m_bomb = nullptr;
     }

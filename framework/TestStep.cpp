@@ -59,6 +59,7 @@ void Test::StepWorld(Settings* settings) {
 
 void Test::DrawDebugLayer(Settings* settings) {
     m_world->DebugDraw();
+    DrawSelection();
     if (m_mouseJoint) {
         const b2Vec2 p1 = m_mouseJoint->GetAnchorB();
         const b2Vec2 p2 = m_mouseJoint->GetTarget();

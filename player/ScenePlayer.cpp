@@ -101,6 +101,11 @@ bool ScenePlayer::Load(bool initial) {
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
+    // The selection follows its body's name into the new world.
+    const std::string selectedName =
+        m_selected && m_registry ? m_registry->getBodyName(m_selected) : std::string();
+    m_selected = selectedName.empty() ? nullptr : registry->getBodyByName(selectedName);
+
     // The pictures show bodies of the old world: they go first.
     m_pictures.clear();
     m_pictureBodies.clear();
@@ -185,9 +190,9 @@ void ScenePlayer::WatchFile() {
 void ScenePlayer::Step(Settings* settings) {
     WatchFile();
     GuardedStep(settings);
-    DrawPictures();
+    if (settings->drawPictures) DrawPictures();
     // With Shapes on, the world's own drawing shows these bodies already.
-    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
     DrawDebugLayer(settings);
     DrawReport();
     DrawOverlay(settings);
@@ -253,9 +258,9 @@ void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_Ope
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
-void ScenePlayer::DrawBodiesWithoutPictures() {
+void ScenePlayer::DrawBodiesWithoutPictures(bool all) {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
-        if (HasPicture(body)) continue;
+        if (!all && HasPicture(body)) continue;
         DrawBodyShapes(m_debugDraw, *body);
     }
 }
@@ -269,6 +274,14 @@ void ScenePlayer::ChooseStartSettings(Settings* settings) {
 void ScenePlayer::ShiftOrigin(const b2Vec2& newOrigin) {
     Test::ShiftOrigin(newOrigin);
     m_originShift += newOrigin;
+}
+
+std::string ScenePlayer::BodyName(b2Body* body) const {
+    return m_registry ? m_registry->getBodyName(body) : std::string();
+}
+
+std::string ScenePlayer::JointName(b2Joint* joint) const {
+    return m_registry ? m_registry->getJointName(joint) : std::string();
 }
 
 bool ScenePlayer::SaveSnapshot(std::string* savedPath, std::string* error) {

@@ -61,6 +61,8 @@ public:
     // Writes the running world with the scene's names and pictures as STEM-snapshot-N.json
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
+    std::string BodyName(b2Body* body) const override;
+    std::string JointName(b2Joint* joint) const override;
 
     const std::string& ScenePath() const { return m_path; }
     bool SceneLoaded() const { return m_loaded; }
@@ -117,8 +119,9 @@ protected:
     void GuardedStep(Settings* settings);
     // The pictures `which` accepts (every one when empty), in drawing order.
     void DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which = {});
-    // Bodies without a picture, as solid shapes (with Shapes on the world's drawing shows them).
-    void DrawBodiesWithoutPictures();
+    // Bodies without a picture, or every body when `all` (the pictures are hidden), as solid
+    // shapes (with Shapes on the world's drawing shows them).
+    void DrawBodiesWithoutPictures(bool all = false);
     void DrawReport();
 
 private:

@@ -14,6 +14,7 @@ const std::vector<Control>& ShellKeyControls() {
         {"arrows", "pan the view by half a unit"},
         {"Ctrl + arrow", "shift the world origin by two units (the view stays)"},
         {"HOME", "back to the start view: centre (0, 20), zoom 1"},
+        {"Tab", "select the next body (in file order)"},
         {"Ctrl + S", "save a snapshot of the running world"},
         {"F1", "show / hide this help"},
         {"F5", "a scene: read its file again now"},
@@ -24,6 +25,7 @@ const std::vector<Control>& ShellKeyControls() {
 
 const std::vector<Control>& ShellMouseControls() {
     static const std::vector<Control> mouse = {
+        {"left click", "select the body under the cursor (empty space: none)"},
         {"left drag", "drag a dynamic body on a spring (mouse joint)"},
         {"Shift + left drag", "aim a bomb: from the press, away from the release"},
         {"right drag", "pan: the grabbed point stays under the cursor"},

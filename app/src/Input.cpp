@@ -92,6 +92,10 @@ void Keyboard(unsigned char key, int x, int y) {
             Pause(0);
             break;
 
+        case '\t':
+            if (s.test) s.test->SelectNext();
+            break;
+
         case 19:  // Ctrl+S: freeglut gives the control character
             SaveSnapshot(0);
             break;
@@ -204,6 +208,7 @@ void Mouse(int button, int state, int x, int y) {
 
 void MouseMotion(int x, int y) {
     ShellState& s = Shell();
+    InspectorCursorAt(x, y);
     if (PanelReady()) {
         ImGui_ImplGLUT_MotionFunc(x, y);
         // Dragging a panel control.
@@ -222,7 +227,9 @@ void MouseMotion(int x, int y) {
 }
 
 void MousePassiveMotion(int x, int y) {
-    // Only the panel follows the free cursor (to highlight its controls).
+    // Only the panel follows the free cursor (to highlight its controls); the inspector shows
+    // the world point under it.
+    InspectorCursorAt(x, y);
     if (PanelReady()) ImGui_ImplGLUT_MotionFunc(x, y);
 }
 

@@ -104,9 +104,10 @@ void BuildPanel() {
 
     const ImGuiStyle& style = ImGui::GetStyle();
     const float drawHeight =
-        11.0f * ImGui::GetFrameHeightWithSpacing() + 2.0f * style.WindowPadding.y;
+        12.0f * ImGui::GetFrameHeightWithSpacing() + 2.0f * style.WindowPadding.y;
     ImGui::BeginChild("Draw", ImVec2(0.0f, drawHeight), true, ImGuiWindowFlags_NoScrollbar);
     ImGui::TextUnformatted("Draw");
+    CheckBox("Pictures", &settings.drawPictures);
     CheckBox("Shapes", &settings.drawShapes);
     CheckBox("Joints", &settings.drawJoints);
     CheckBox("AABBs", &settings.drawAABBs);
@@ -124,8 +125,10 @@ void BuildPanel() {
     if (Button("Restart")) Restart(0);
     if (Button("Save Snapshot")) SaveSnapshot(0);
     if (Button("Quit")) Exit(0);
+    PanelWorldSection();
 
     ImGui::End();
+    InspectorWindow();
 }
 
 }  // namespace
@@ -195,13 +198,13 @@ bool PanelClaimsKeyboard() {
 bool PanelOver(int x, int y) {
     (void)y;
     const ShellState& s = Shell();
-    return x >= s.width - k_panelWidth ||
+    return x >= s.width - k_panelWidth || InspectorOver(x, y) ||
            ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1) {
     const auto it = ItemRects().find(label);
-    if (it == ItemRects().end()) return false;
+    if (it == ItemRects().end()) return InspectorItemRect(label, x0, y0, x1, y1);
     *x0 = it->second.x0;
     *y0 = it->second.y0;
     *x1 = it->second.x1;

@@ -55,8 +55,8 @@ void SkyrigPlatform::DrawPlatformImages() {
     DrawPictures([](const WorldsnapImage_OpenGL& picture) { return !IsBackground(picture); });
 }
 
-void SkyrigPlatform::DrawSmoke(float hz, bool running) {
-    if (m_smokePicture) DrawSmokeRing(*m_smoke, *m_smokePicture);
+void SkyrigPlatform::DrawSmoke(float hz, bool running, bool visible) {
+    if (visible && m_smokePicture) DrawSmokeRing(*m_smoke, *m_smokePicture);
     // The panel keeps hz within 5 ... 200; a rate of 0 or less must not move particles to
     // infinity.
     if (running) m_smoke->Advance(hz > 0.0f ? 1.0f / hz : 0.0f);

@@ -104,11 +104,11 @@ void SkyrigPlatform::Step(Settings* settings) {
     if (running) EmitSmoke();
 
     // Pictures first, then the debug layer the Draw switches ask for, then the text.
-    DrawTargetPathAndBackgrounds();
-    DrawSmoke(settings->hz, running);
-    DrawPlatformImages();
+    if (settings->drawPictures) DrawTargetPathAndBackgrounds();
+    DrawSmoke(settings->hz, running, settings->drawPictures != 0);
+    if (settings->drawPictures) DrawPlatformImages();
     // With Shapes on, the world's own drawing shows these bodies already.
-    if (!settings->drawShapes) DrawBodiesWithoutPictures();
+    if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
     DrawDebugLayer(settings);
     DrawModeLine();
     DrawReport();

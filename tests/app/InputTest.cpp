@@ -112,7 +112,12 @@ TEST_F(InputTest, ShellKeysActAndEveryOtherKeyGoesToTheTest) {
     EXPECT_EQ(Shell().view.zoom, 2.0f);
     EXPECT_EQ(Shell().view.centre, b2Vec2(1.0f, 2.0f));
 
-    const unsigned char toTest[] = {'Z', 'X', 'R', 'P', 'a', 'q', '1', '\t', 127};
+    // Tab is the shell's: it selects the next body.
+    Probe()->Select(nullptr);
+    Keyboard('\t', 0, 0);
+    EXPECT_EQ(Probe()->Selected(), Probe()->box);
+
+    const unsigned char toTest[] = {'Z', 'X', 'R', 'P', 'a', 'q', '1', 127};
     for (unsigned char key : toTest) Keyboard(key, 0, 0);
     EXPECT_EQ(Log().keys, std::vector<unsigned char>(std::begin(toTest), std::end(toTest)));
     EXPECT_EQ(Shell().view.zoom, 2.0f);

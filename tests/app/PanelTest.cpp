@@ -61,6 +61,7 @@ TEST_F(PanelTest, ControlsAreDrawnInOrderInsideThePanelOnTheRight) {
                            "Warm Starting",
                            "Time of Impact",
                            "Sub-Stepping",
+                           "Pictures",
                            "Shapes",
                            "Joints",
                            "AABBs",
@@ -74,7 +75,8 @@ TEST_F(PanelTest, ControlsAreDrawnInOrderInsideThePanelOnTheRight) {
                            "Pause",
                            "Single Step",
                            "Restart",
-                           "Quit"};
+                           "Quit",
+                           "Gravity"};
     float previousY = -1.0f;
     for (const char* label : order) {
         float x0, y0, x1, y1;
@@ -156,6 +158,7 @@ TEST_F(PanelTest, CheckBoxesEditTheirSettings) {
         {"Warm Starting", &Settings::enableWarmStarting},
         {"Time of Impact", &Settings::enableContinuous},
         {"Sub-Stepping", &Settings::enableSubStepping},
+        {"Pictures", &Settings::drawPictures},
         {"Shapes", &Settings::drawShapes},
         {"Joints", &Settings::drawJoints},
         {"AABBs", &Settings::drawAABBs},

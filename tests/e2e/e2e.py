@@ -259,13 +259,14 @@ def panel_buttons(image):
 
 
 def panel_checkboxes(image):
-    """Centres of the check boxes inside the "Draw" frame, top to bottom (Shapes ... Profile):
-    bluish squares between the frame's top and bottom borders."""
+    """Centres of the check boxes inside the "Draw" frame, top to bottom (Pictures, Shapes ...
+    Profile): bluish squares between the frame's top and bottom borders, the two lines of the
+    frame's colour furthest apart (separators elsewhere in the panel have that colour too)."""
     edge = WIDTH - PANEL_WIDTH + 12
     border = image.px(edge, 0)  # the panel's own border has the frame's colour
     lines = [y for y in range(1, HEIGHT - 1) if image.px(edge, y) == border]
     expect(len(lines) >= 2, "no Draw frame in the panel")
-    top, bottom = lines[-2], lines[-1]
+    top, bottom = max(zip(lines, lines[1:]), key=lambda pair: pair[1] - pair[0])
     x = WIDTH - PANEL_WIDTH + 24
     rows = [y for y in range(top + 1, bottom)
             if image.px(x, y)[2] > 40 and image.px(x, y)[2] > image.px(x, y)[0] + 20]
@@ -293,19 +294,20 @@ def paused_band(image):
 
 def toggle_statistics(app):
     boxes = panel_checkboxes(app.shot())
-    expect(len(boxes) == 10, "expected the 10 check boxes of the Draw frame, found %d" % len(boxes))
-    app.click(*boxes[8])
+    expect(len(boxes) == 11, "expected the 11 check boxes of the Draw frame, found %d" % len(boxes))
+    app.click(*boxes[9])
 
 
-def bodies_line(image):
-    """Pixels of the "bodies/contacts/joints" line, which follows the pause line when both show."""
+def bodies_line(image, width=VIEW_WIDTH):
+    """Pixels of the "bodies/contacts/joints" line, which follows the pause line when both show,
+    from x = 0 to `width`."""
     lines = text_bands(image)
     pause = paused_band(image)
     expect(pause is not None, "no pause line")
     after = [b for b in lines if b[0] > pause[1]]
     expect(len(after) >= 2, "no statistics lines under the pause line")
     a, b = after[0][0], after[0][1]
-    return b"".join(image.row(y, 0, VIEW_WIDTH) for y in range(a, b + 1))
+    return b"".join(image.row(y, 0, width) for y in range(a, b + 1))
 
 
 def body_count(image):
@@ -370,15 +372,17 @@ def check_panel_on_the_right():
         edge_column = [image.px(VIEW_WIDTH + 2, y) for y in range(0, HEIGHT, 8)]
         expect(all(p != (0, 0, 0) for p in edge_column), "the panel does not span the height")
         expect(len(panel_buttons(image)) == 5, "expected five buttons in the panel")
-        expect(len(panel_checkboxes(image)) == 10, "expected ten Draw check boxes")
+        expect(len(panel_checkboxes(image)) == 11, "expected eleven Draw check boxes")
         # The world view is beside it: the title is drawn at its top left...
         title = image.rows_with(TEXT_PINK, 0, 300, 0, 20)
         expect(title, "no test title at the top left")
         # ...and nothing of the world view reaches into the panel: panning the world view far to
-        # the left changes nothing right of its edge.
+        # the left changes nothing right of its edge above the World section (whose cursor
+        # line follows the cursor), which starts under the last button.
         app.drag(3, (600, 400), (100, 400))
         moved = app.shot()
-        expect(moved.same_region(image, VIEW_WIDTH + 1, WIDTH, 0, HEIGHT),
+        world_section = panel_buttons(image)[-1][1] + 12
+        expect(moved.same_region(image, VIEW_WIDTH + 1, WIDTH, 0, world_section),
                "the panel changed when the world view moved")
         app.finish()
     finally:
@@ -534,8 +538,10 @@ def check_left_drag_moves_a_body():
                "no mouse joint drawn while dragging")
         expect(after.count(JOINT_GREEN, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
                "mouse joint still drawn after release")
-        expect(bodies_line(held) != bodies_line(before), "joint count did not change")
-        expect(bodies_line(after) == bodies_line(before), "joint count did not go back")
+        # The line's own width: once released, the dragged body's window covers the world's
+        # right part.
+        expect(bodies_line(held, 400) != bodies_line(before, 400), "joint count did not change")
+        expect(bodies_line(after, 400) == bodies_line(before, 400), "joint count did not go back")
         # Running: the body follows the cursor.
         if scene.DRAGGED_BODY_SHOWS_ABOVE_THE_SCENE:
             app.key("p")

@@ -50,6 +50,22 @@ TEST(HeadlessOptions, AllOptions) {
     EXPECT_EQ(options.pngPath, "shot.png");
 }
 
+TEST(HeadlessOptions, ClicksRepeatAndKeepToTheirForm) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--click", "258,503@50", "--click", "0,0@0"}, &options, &error)) << error;
+    ASSERT_EQ(options.clicks.size(), 2u);
+    EXPECT_EQ(options.clicks[0].x, 258);
+    EXPECT_EQ(options.clicks[0].y, 503);
+    EXPECT_EQ(options.clicks[0].frame, 50);
+    EXPECT_EQ(options.clicks[1].frame, 0);
+    for (const char* bad : {"258,503", "258@50", "-1,5@0", "1,2@x", "10000,5@0", "1,2,3@4", ""}) {
+        HeadlessOptions rejected;
+        EXPECT_FALSE(Parse({"--click", bad}, &rejected, &error)) << bad;
+        EXPECT_NE(error.find("bad click"), std::string::npos) << bad;
+    }
+}
+
 TEST(HeadlessOptions, TheAtSignItselfCanBeAKey) {
     std::vector<KeyPress> keys;
     std::string error;

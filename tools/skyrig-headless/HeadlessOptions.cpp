@@ -82,13 +82,30 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
     return true;
 }
 
+bool ParseClick(const std::string& text, Click* click, std::string* error) {
+    const size_t comma = text.find(',');
+    const size_t at = text.rfind('@');
+    // Far beyond any window: a typo, not a click.
+    constexpr int k_maxPixel = 9999;
+    if (comma == std::string::npos || at == std::string::npos || at < comma ||
+        !ParseInt(text.substr(0, comma), &click->x) ||
+        !ParseInt(text.substr(comma + 1, at - comma - 1), &click->y) ||
+        !ParseInt(text.substr(at + 1), &click->frame) || click->x > k_maxPixel ||
+        click->y > k_maxPixel) {
+        *error = "bad click '" + text + "': expected X,Y@S (pixels from 0 to 9999, a frame)";
+        return false;
+    }
+    return true;
+}
+
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-    "[--set NAME=VALUE]... [--csv FILE] [--png FILE] [SCENE.json ...]\n"
+    "[--set NAME=VALUE]... [--click X,Y@S]... [--csv FILE] [--png FILE] [SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --csv writes a row per frame (- for standard output), --png saves the\n"
-    "window after the last frame. Exit status: 0 done; 1 a scene could not be read or an output\n"
-    "could not be written (the reason on stderr); 2 wrong usage.\n";
+    "window after the last frame; --click clicks the window at pixel (X, Y) before frame S.\n"
+    "Exit status: 0 done; 1 a scene could not be read or an output could not be written (the\n"
+    "reason on stderr); 2 wrong usage.\n";
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
@@ -142,6 +159,10 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             Settings scratch;
             if (!SetSettingFromAssignment(&scratch, value, error)) return false;
             options->settings.push_back(value);
+        } else if (option == "--click") {
+            Click click{0, 0, 0};
+            if (!ParseClick(value, &click, error)) return false;
+            options->clicks.push_back(click);
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {

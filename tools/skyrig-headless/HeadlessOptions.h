@@ -2,7 +2,7 @@
 
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
-//                   [--csv FILE] [--png FILE] [SCENE.json ...]
+//                   [--click X,Y@S]... [--csv FILE] [--png FILE] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -14,6 +14,13 @@ struct KeyPress {
     int special = 0;  // a special key's GLUT_KEY_* code (key is then 0), else 0
 };
 
+// A left click (press and release) at window pixel (x, y), origin top left.
+struct Click {
+    int x;
+    int y;
+    int frame;  // clicked before this frame, after its key presses
+};
+
 struct HeadlessOptions {
     std::string dir = ".";
     int steps = 600;
@@ -21,6 +28,7 @@ struct HeadlessOptions {
     std::vector<KeyPress> keys;
     // NAME=VALUE assignments to the shared settings, applied in order before the first frame.
     std::vector<std::string> settings;
+    std::vector<Click> clicks;
     std::string csvPath;  // empty: no CSV
     std::string pngPath;  // empty: no picture
     // Scene files: rows after the demo's, and the run starts on the first.
@@ -34,6 +42,9 @@ extern const char* const k_headlessUsage;
 // Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error);
+
+// "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S.
+bool ParseClick(const std::string& text, Click* click, std::string* error);
 
 // "K@S,..." where K is one character, the word "space" or the name of a special key (F1, F12,
 // HOME, LEFT, RIGHT, UP, DOWN) and S a frame number.

@@ -74,6 +74,13 @@ void Press(const KeyPress& press) {
     }
 }
 
+// Moves the cursor to the pixel, then presses and releases the left button there.
+void ClickAt(const Click& click) {
+    MousePassiveMotion(click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, click.x, click.y);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +158,8 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
             if (press.frame == frame) Press(press);
+        for (const Click& click : options.clicks)
+            if (click.frame == frame) ClickAt(click);
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);

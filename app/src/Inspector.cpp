@@ -1,0 +1,438 @@
+// The inspector: a "Body" window beside the panel that reads the selected body every frame and
+// changes it in place, and the panel's "World" section (gravity, the world point under the
+// cursor). Every change goes through the checked edits of BodyEdits.h; a refused one leaves the
+// world as it was and the window says why.
+#include <imgui.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "BodyEdits.h"
+#include "ShellModules.h"
+#include "Test.h"
+
+namespace {
+
+constexpr float k_windowWidth = 260.0f;
+constexpr float k_fieldWidth = 130.0f;
+constexpr int k_refusalFrames = 300;
+
+struct Rect {
+    float x0, y0, x1, y1;
+};
+
+struct InspectorState {
+    // Screen rectangles of the fields drawn in the last frame, by key, for tests that click.
+    std::map<std::string, Rect> items;
+    // The Body window's rectangle in the last frame; empty when it was not shown.
+    Rect window{0, 0, 0, 0};
+    bool windowShown = false;
+    // The values fields hold while the user types into them, by field: the world's own value
+    // would overwrite them every frame. A click from one field into another finishes the first
+    // in the frame the second starts, so more than one can be pending.
+    std::map<ImGuiID, std::array<float, 2>> editing;
+    std::string refusal;
+    int refusalFrames = 0;
+    bool cursorKnown = false;
+    int cursorX = 0, cursorY = 0;
+};
+
+InspectorState& State() {
+    static InspectorState state;
+    return state;
+}
+
+void Record(const std::string& key) {
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    State().items[key] = Rect{min.x, min.y, max.x, max.y};
+}
+
+// Keys of fields inside a fixture's or a joint's node: "Fixture 0/Friction".
+std::string Key(const char* group, int index, const char* label) {
+    return std::string(group) + " " + std::to_string(index) + "/" + label;
+}
+
+// A refused change says why in the Body window and in the notice line under the world.
+void Apply(const std::string& why) {
+    InspectorState& s = State();
+    if (why.empty()) return;
+    s.refusal = why;
+    s.refusalFrames = k_refusalFrames;
+    ShellNotice("Refused: " + why);
+}
+
+// A number field (two with `count` 2): true once the user has finished typing a new value
+// (Enter, Tab or a click elsewhere), which is then in `out`.
+bool EditFloats(const std::string& key, const char* label, const float* current, int count,
+                float* out) {
+    InspectorState& s = State();
+    const ImGuiID id = ImGui::GetID(label);
+    float value[2] = {current[0], count > 1 ? current[1] : 0.0f};
+    const auto pending = s.editing.find(id);
+    if (pending != s.editing.end()) {
+        value[0] = pending->second[0];
+        value[1] = pending->second[1];
+        s.editing.erase(pending);
+    }
+    ImGui::SetNextItemWidth(k_fieldWidth);
+    if (count > 1)
+        ImGui::InputFloat2(label, value, "%.6g");
+    else
+        ImGui::InputFloat(label, value, 0.0f, 0.0f, "%.6g");
+    Record(key);
+    if (ImGui::IsItemActive()) s.editing[id] = {value[0], value[1]};
+    if (!ImGui::IsItemDeactivatedAfterEdit()) return false;
+    out[0] = value[0];
+    if (count > 1) out[1] = value[1];
+    return true;
+}
+
+bool EditFloat(const std::string& key, const char* label, float current, float* out) {
+    return EditFloats(key, label, &current, 1, out);
+}
+
+bool EditVec(const std::string& key, const char* label, const b2Vec2& current, b2Vec2* out) {
+    const float now[2] = {current.x, current.y};
+    float typed[2];
+    if (!EditFloats(key, label, now, 2, typed)) return false;
+    *out = b2Vec2(typed[0], typed[1]);
+    return true;
+}
+
+bool EditFlag(const std::string& key, const char* label, bool current, bool* out) {
+    bool value = current;
+    const bool clicked = ImGui::Checkbox(label, &value);
+    Record(key);
+    *out = value;
+    return clicked;
+}
+
+// A 16-bit field of a collision filter, shown in hexadecimal (category and mask) or decimal;
+// finished as a number field is.
+template <typename T>
+bool EditBits(const std::string& key, const char* label, T current, ImGuiDataType type,
+              const char* format, T* out) {
+    InspectorState& s = State();
+    const ImGuiID id = ImGui::GetID(label);
+    T value = current;
+    const auto pending = s.editing.find(id);
+    if (pending != s.editing.end()) {
+        value = static_cast<T>(pending->second[0]);
+        s.editing.erase(pending);
+    }
+    ImGui::SetNextItemWidth(k_fieldWidth);
+    ImGui::InputScalar(label, type, &value, nullptr, nullptr, format,
+                       type == ImGuiDataType_U16 ? ImGuiInputTextFlags_CharsHexadecimal : 0);
+    Record(key);
+    if (ImGui::IsItemActive()) s.editing[id] = {static_cast<float>(value), 0.0f};
+    *out = value;
+    return ImGui::IsItemDeactivatedAfterEdit();
+}
+
+const char* JointTypeName(b2JointType type) {
+    switch (type) {
+        case e_revoluteJoint:
+            return "revolute";
+        case e_prismaticJoint:
+            return "prismatic";
+        case e_distanceJoint:
+            return "distance";
+        case e_pulleyJoint:
+            return "pulley";
+        case e_mouseJoint:
+            return "mouse";
+        case e_gearJoint:
+            return "gear";
+        case e_wheelJoint:
+            return "wheel";
+        case e_weldJoint:
+            return "weld";
+        case e_frictionJoint:
+            return "friction";
+        case e_ropeJoint:
+            return "rope";
+        case e_motorJoint:
+            return "motor";
+        default:
+            return "unknown";
+    }
+}
+
+std::string ShapeText(const b2Shape& shape) {
+    char text[96];
+    switch (shape.GetType()) {
+        case b2Shape::e_circle:
+            snprintf(text, sizeof text, "circle, radius %.4g", double(shape.m_radius));
+            break;
+        case b2Shape::e_edge: {
+            const auto& edge = static_cast<const b2EdgeShape&>(shape);
+            snprintf(text, sizeof text, "edge, length %.4g",
+                     double(b2Distance(edge.m_vertex1, edge.m_vertex2)));
+            break;
+        }
+        case b2Shape::e_chain:
+            snprintf(text, sizeof text, "chain, %d vertices",
+                     static_cast<const b2ChainShape&>(shape).m_count);
+            break;
+        case b2Shape::e_polygon: {
+            const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+            b2Vec2 lower = polygon.m_vertices[0], upper = lower;
+            for (int32 i = 1; i < polygon.m_count; ++i) {
+                lower = b2Min(lower, polygon.m_vertices[i]);
+                upper = b2Max(upper, polygon.m_vertices[i]);
+            }
+            snprintf(text, sizeof text, "polygon, %d vertices, %.4g x %.4g", polygon.m_count,
+                     double(upper.x - lower.x), double(upper.y - lower.y));
+            break;
+        }
+        default:
+            snprintf(text, sizeof text, "unknown shape");
+    }
+    return text;
+}
+
+// The name a body goes by in the window: its scene name, else its place in file order.
+std::string BodyLabel(Test& test, b2Body* body) {
+    const std::string name = test.BodyName(body);
+    if (!name.empty()) return name;
+    const std::vector<b2Body*> bodies = BodiesInFileOrder(body->GetWorld());
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i] == body) return "#" + std::to_string(i);
+    return "?";
+}
+
+void BodyFields(Test& test, b2Body* body) {
+    ImGui::Text("Body: %s", BodyLabel(test, body).c_str());
+
+    int type = static_cast<int>(body->GetType());
+    ImGui::SetNextItemWidth(k_fieldWidth);
+    if (ImGui::Combo("Type", &type, "static\0kinematic\0dynamic\0"))
+        Apply(bodyedit::SetType(body, static_cast<b2BodyType>(type)));
+    Record("Type");
+
+    b2Vec2 v;
+    float f;
+    if (EditVec("Position", "Position", body->GetPosition(), &v))
+        Apply(bodyedit::SetPosition(body, v));
+    if (EditFloat("Angle", "Angle (rad)", body->GetAngle(), &f)) Apply(bodyedit::SetAngle(body, f));
+    if (EditVec("Velocity", "Velocity", body->GetLinearVelocity(), &v))
+        Apply(bodyedit::SetLinearVelocity(body, v));
+    if (EditFloat("Angular velocity", "Ang. velocity", body->GetAngularVelocity(), &f))
+        Apply(bodyedit::SetAngularVelocity(body, f));
+
+    const b2Vec2 centre = body->GetWorldCenter();
+    ImGui::Text("Mass %.6g   Inertia %.6g", double(body->GetMass()), double(body->GetInertia()));
+    ImGui::Text("Centre of mass (%.5g, %.5g)", double(centre.x), double(centre.y));
+
+    bool flag;
+    if (EditFlag("Awake", "Awake", body->IsAwake(), &flag)) Apply(bodyedit::SetAwake(body, flag));
+    ImGui::SameLine();
+    if (EditFlag("Bullet", "Bullet", body->IsBullet(), &flag))
+        Apply(bodyedit::SetBullet(body, flag));
+    ImGui::SameLine();
+    if (EditFlag("Active", "Active", body->IsEnabled(), &flag))
+        Apply(bodyedit::SetActive(body, flag));
+    if (EditFlag("Sleep allowed", "Sleep allowed", body->IsSleepingAllowed(), &flag))
+        Apply(bodyedit::SetSleepingAllowed(body, flag));
+    ImGui::SameLine();
+    if (EditFlag("Fixed rotation", "Fixed rot.", body->IsFixedRotation(), &flag))
+        Apply(bodyedit::SetFixedRotation(body, flag));
+
+    if (EditFloat("Gravity scale", "Gravity scale", body->GetGravityScale(), &f))
+        Apply(bodyedit::SetGravityScale(body, f));
+    if (EditFloat("Linear damping", "Lin. damping", body->GetLinearDamping(), &f))
+        Apply(bodyedit::SetLinearDamping(body, f));
+    if (EditFloat("Angular damping", "Ang. damping", body->GetAngularDamping(), &f))
+        Apply(bodyedit::SetAngularDamping(body, f));
+}
+
+void FixtureFields(b2Fixture* fixture, int index) {
+    ImGui::PushID(index);
+    const bool open =
+        ImGui::TreeNodeEx("fixture", ImGuiTreeNodeFlags_DefaultOpen, "Fixture %d", index);
+    Record(Key("Fixture", index, "node"));
+    if (open) {
+        ImGui::TextUnformatted(ShapeText(*fixture->GetShape()).c_str());
+        float f;
+        if (EditFloat(Key("Fixture", index, "Density"), "Density", fixture->GetDensity(), &f))
+            Apply(bodyedit::SetDensity(fixture, f));
+        if (EditFloat(Key("Fixture", index, "Friction"), "Friction", fixture->GetFriction(), &f))
+            Apply(bodyedit::SetFriction(fixture, f));
+        if (EditFloat(Key("Fixture", index, "Restitution"), "Restitution",
+                      fixture->GetRestitution(), &f))
+            Apply(bodyedit::SetRestitution(fixture, f));
+        bool sensor;
+        if (EditFlag(Key("Fixture", index, "Sensor"), "Sensor", fixture->IsSensor(), &sensor))
+            Apply(bodyedit::SetSensor(fixture, sensor));
+        b2Filter filter = fixture->GetFilterData();
+        uint16 bits;
+        int16 group;
+        if (EditBits<uint16>(Key("Fixture", index, "Category"), "Category", filter.categoryBits,
+                             ImGuiDataType_U16, "%04X", &bits)) {
+            filter.categoryBits = bits;
+            Apply(bodyedit::SetFilter(fixture, filter));
+        }
+        if (EditBits<uint16>(Key("Fixture", index, "Mask"), "Mask", filter.maskBits,
+                             ImGuiDataType_U16, "%04X", &bits)) {
+            filter.maskBits = bits;
+            Apply(bodyedit::SetFilter(fixture, filter));
+        }
+        if (EditBits<int16>(Key("Fixture", index, "Group"), "Group", filter.groupIndex,
+                            ImGuiDataType_S16, "%d", &group)) {
+            filter.groupIndex = group;
+            Apply(bodyedit::SetFilter(fixture, filter));
+        }
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+void JointFields(Test& test, b2Body* body, b2Joint* joint, int index) {
+    ImGui::PushID(1000 + index);
+    const std::string name = test.JointName(joint);
+    const bool open =
+        ImGui::TreeNodeEx("joint", ImGuiTreeNodeFlags_DefaultOpen, "Joint %d: %s%s%s", index,
+                          JointTypeName(joint->GetType()), name.empty() ? "" : " ", name.c_str());
+    Record(Key("Joint", index, "node"));
+    if (open) {
+        b2Body* other = joint->GetBodyA() == body ? joint->GetBodyB() : joint->GetBodyA();
+        ImGui::Text("with %s", BodyLabel(test, other).c_str());
+        const bodyedit::JointDrive d = bodyedit::ReadDrive(joint);
+        bool flag;
+        float f;
+        if (bodyedit::HasMotor(joint)) {
+            if (EditFlag(Key("Joint", index, "Motor"), "Motor", d.motor, &flag))
+                Apply(bodyedit::EnableMotor(joint, flag));
+            if (EditFloat(Key("Joint", index, "Speed"), "Speed", d.speed, &f))
+                Apply(bodyedit::SetMotorSpeed(joint, f));
+            const char* strength =
+                joint->GetType() == e_prismaticJoint ? "Max force" : "Max torque";
+            if (EditFloat(Key("Joint", index, "Max"), strength, d.maxForce, &f))
+                Apply(bodyedit::SetMaxMotorForce(joint, f));
+        }
+        if (bodyedit::HasLimits(joint)) {
+            if (EditFlag(Key("Joint", index, "Limit"), "Limit", d.limit, &flag))
+                Apply(bodyedit::EnableLimit(joint, flag));
+            const float now[2] = {d.lower, d.upper};
+            float typed[2];
+            if (EditFloats(Key("Joint", index, "Limits"), "Lower, upper", now, 2, typed))
+                Apply(bodyedit::SetLimits(joint, typed[0], typed[1]));
+        }
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+}  // namespace
+
+void InspectorWindow() {
+    ShellState& shell = Shell();
+    InspectorState& s = State();
+    s.windowShown = false;
+    Test* test = shell.test;
+    // While a body is dragged the user looks at the world: the window waits for the release.
+    if (!test || !test->Selected() || test->m_mouseJoint) return;
+    b2Body* body = test->Selected();
+
+    const float right = float(shell.width - k_panelWidth);
+    ImGui::SetNextWindowPos(ImVec2(right - k_windowWidth, 0.0f));
+    ImGui::SetNextWindowSizeConstraints(ImVec2(k_windowWidth, 0.0f),
+                                        ImVec2(k_windowWidth, float(shell.height)));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_AlwaysAutoResize;
+    bool open = true;
+    ImGui::Begin("Body", &open, flags);
+    BodyFields(*test, body);
+
+    int index = 0;
+    ImGui::Separator();
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++index;
+    ImGui::Text("Fixtures: %d", index);
+    // The world lists a body's fixtures newest first; the window shows them in file order.
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        fixtures.insert(fixtures.begin(), f);
+    for (size_t i = 0; i < fixtures.size(); ++i) FixtureFields(fixtures[i], int(i));
+
+    std::vector<b2Joint*> joints;
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
+        if (e->joint != test->m_mouseJoint) joints.insert(joints.begin(), e->joint);
+    ImGui::Separator();
+    ImGui::Text("Joints: %d", int(joints.size()));
+    for (size_t i = 0; i < joints.size(); ++i) JointFields(*test, body, joints[i], int(i));
+
+    // Last, so that the fields do not move when it comes and goes.
+    if (s.refusalFrames > 0) {
+        --s.refusalFrames;
+        ImGui::Separator();
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.45f, 0.35f, 1.0f));
+        ImGui::TextWrapped("Refused: %s", s.refusal.c_str());
+        ImGui::PopStyleColor();
+    }
+
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    s.window = Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y};
+    s.windowShown = true;
+    ImGui::End();
+    // The window's close button clears the selection.
+    if (!open) test->Select(nullptr);
+}
+
+void PanelWorldSection() {
+    ShellState& shell = Shell();
+    Test* test = shell.test;
+    // The section is drawn first in a frame: fields not drawn again are gone.
+    State().items.clear();
+    ImGui::Separator();
+    ImGui::TextUnformatted("World");
+    if (test) {
+        b2Vec2 gravity;
+        if (EditVec("Gravity", "Gravity", test->m_world->GetGravity(), &gravity)) {
+            Apply(bodyedit::SetGravity(test->m_world, gravity));
+        }
+    }
+    const InspectorState& s = State();
+    const bool overWorld = s.cursorKnown && s.cursorX >= 0 && s.cursorX < shell.tw &&
+                           s.cursorY >= 0 && s.cursorY < shell.th &&
+                           !InspectorOver(s.cursorX, s.cursorY);
+    if (overWorld) {
+        const b2Vec2 p = ScreenToWorld(s.cursorX, s.cursorY);
+        ImGui::Text("Cursor (%.3f, %.3f)", double(p.x), double(p.y));
+    } else {
+        ImGui::TextUnformatted("Cursor -");
+    }
+}
+
+bool InspectorOver(int x, int y) {
+    const InspectorState& s = State();
+    return s.windowShown && x >= s.window.x0 && x < s.window.x1 && y >= s.window.y0 &&
+           y < s.window.y1;
+}
+
+void InspectorCursorAt(int x, int y) {
+    InspectorState& s = State();
+    s.cursorKnown = true;
+    s.cursorX = x;
+    s.cursorY = y;
+}
+
+bool InspectorItemRect(const char* key, float* x0, float* y0, float* x1, float* y1) {
+    const auto& items = State().items;
+    const auto it = items.find(key);
+    if (it == items.end()) return false;
+    *x0 = it->second.x0;
+    *y0 = it->second.y0;
+    *x1 = it->second.x1;
+    *y1 = it->second.y1;
+    return true;
+}
+
+const std::string& InspectorRefusal() {
+    return State().refusal;
+}

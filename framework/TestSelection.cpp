@@ -1,0 +1,123 @@
+// The selected body: chosen by a click or in file order with Tab, outlined in a highlight colour
+// over its picture (so it shows even when the picture hides its shape or failed to load), with
+// its joints' anchors and its centre of mass marked.
+#include "Test.h"
+
+namespace {
+
+const b2Color k_highlight(0.2f, 1.0f, 1.0f);
+constexpr float k_anchorSize = 7.0f;
+constexpr float k_centreSize = 5.0f;
+
+// Dynamic bodies come first, as dragging takes them; then kinematic, then static ones.
+int Rank(const b2Body* body) {
+    switch (body->GetType()) {
+        case b2_dynamicBody:
+            return 0;
+        case b2_kinematicBody:
+            return 1;
+        default:
+            return 2;
+    }
+}
+
+class BodyUnderPoint : public b2QueryCallback {
+public:
+    explicit BodyUnderPoint(const b2Vec2& point) : m_point(point) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        b2Body* body = fixture->GetBody();
+        if (m_body && Rank(m_body) <= Rank(body)) return true;
+        if (fixture->TestPoint(m_point)) m_body = body;
+        return true;
+    }
+    b2Vec2 m_point;
+    b2Body* m_body = nullptr;
+};
+
+void Outline(b2Draw& draw, const b2Fixture& fixture, const b2Transform& xf) {
+    const b2Shape& shape = *fixture.GetShape();
+    switch (shape.GetType()) {
+        case b2Shape::e_circle: {
+            const auto& circle = static_cast<const b2CircleShape&>(shape);
+            const b2Vec2 centre = b2Mul(xf, circle.m_p);
+            draw.DrawCircle(centre, circle.m_radius, k_highlight);
+            draw.DrawSegment(centre, centre + circle.m_radius * xf.q.GetXAxis(), k_highlight);
+            break;
+        }
+        case b2Shape::e_edge: {
+            const auto& edge = static_cast<const b2EdgeShape&>(shape);
+            draw.DrawSegment(b2Mul(xf, edge.m_vertex1), b2Mul(xf, edge.m_vertex2), k_highlight);
+            break;
+        }
+        case b2Shape::e_chain: {
+            const auto& chain = static_cast<const b2ChainShape&>(shape);
+            for (int32 i = 1; i < chain.m_count; ++i)
+                draw.DrawSegment(b2Mul(xf, chain.m_vertices[i - 1]), b2Mul(xf, chain.m_vertices[i]),
+                                 k_highlight);
+            break;
+        }
+        case b2Shape::e_polygon: {
+            const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+            b2Vec2 vertices[b2_maxPolygonVertices];
+            for (int32 i = 0; i < polygon.m_count; ++i)
+                vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
+            draw.DrawPolygon(vertices, polygon.m_count, k_highlight);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+std::vector<b2Body*> BodiesInFileOrder(b2World* world) {
+    std::vector<b2Body*> bodies;
+    for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) bodies.push_back(b);
+    return std::vector<b2Body*>(bodies.rbegin(), bodies.rend());
+}
+
+void Test::SelectAt(const b2Vec2& p) {
+    const b2Vec2 d(0.001f, 0.001f);
+    b2AABB aabb;
+    aabb.lowerBound = p - d;
+    aabb.upperBound = p + d;
+    BodyUnderPoint callback(p);
+    m_world->QueryAABB(&callback, aabb);
+    m_selected = callback.m_body;
+}
+
+void Test::SelectNext() {
+    const std::vector<b2Body*> bodies = BodiesInFileOrder(m_world);
+    // The test's own anchor for the mouse joint is no body of the scene: Tab passes it by.
+    auto listed = [this](const b2Body* b) {
+        return !(b == m_groundBody && b->GetFixtureList() == nullptr);
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (bodies[i] == m_selected) start = i + 1;
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        b2Body* candidate = bodies[(start + k) % bodies.size()];
+        if (listed(candidate)) {
+            m_selected = candidate;
+            return;
+        }
+    }
+    m_selected = nullptr;
+}
+
+void Test::DrawSelection() {
+    if (!m_selected) return;
+    const b2Transform& xf = m_selected->GetTransform();
+    for (const b2Fixture* f = m_selected->GetFixtureList(); f; f = f->GetNext())
+        Outline(m_debugDraw, *f, xf);
+    m_debugDraw.DrawPoint(m_selected->GetWorldCenter(), k_centreSize, k_highlight);
+    for (const b2JointEdge* e = m_selected->GetJointList(); e; e = e->next) {
+        if (e->joint == m_mouseJoint) continue;
+        const b2Vec2 a = e->joint->GetAnchorA();
+        const b2Vec2 b = e->joint->GetAnchorB();
+        m_debugDraw.DrawSegment(a, b, k_highlight);
+        m_debugDraw.DrawPoint(a, k_anchorSize, k_highlight);
+        m_debugDraw.DrawPoint(b, k_anchorSize, k_highlight);
+    }
+}
