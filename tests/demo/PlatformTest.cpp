@@ -314,7 +314,7 @@ TEST_F(Platform, SmokeSquaresFadeWithLifeAndEveryRecordAdvancesOnlyWhileRunning)
         ClearAndLookAt(centre, 4.0f);
         glEnable(GL_BLEND);
         glColor3f(1, 1, 1);
-        demo.DrawSmoke(60.0f, running);
+        demo.DrawSmoke(60.0f, running, true);
         const Rgb c = PixelAt(centre);
         return c.r + c.g + c.b;
     };

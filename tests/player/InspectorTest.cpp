@@ -18,6 +18,7 @@
 #include "ScenePlayer.h"
 #include "SceneTestSupport.h"
 #include "Shell.h"
+#include "TestCatalog.h"
 #include "ShellFrames.h"
 #include "TempDir.h"
 #include "Worldsnap.h"
