@@ -1,4 +1,5 @@
-// Solid drawing of one body's shapes, for bodies a test shows without a picture.
+// Drawing of one shape, solid or as an outline, and of a body's shapes, solid, for bodies a test
+// shows without a picture.
 #include "Render.h"
 
 namespace {
@@ -11,12 +12,28 @@ b2Color BodyColour(const b2Body& body) {
     return b2Color(0.9f, 0.7f, 0.7f);
 }
 
-void DrawShape(b2Draw& draw, const b2Shape& shape, const b2Transform& xf, const b2Color& colour) {
+}  // namespace
+
+void DrawBodyShapes(b2Draw& draw, const b2Body& body) {
+    const b2Color colour = BodyColour(body);
+    const b2Transform& xf = body.GetTransform();
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        DrawShape(draw, *f->GetShape(), xf, colour, true);
+}
+
+void DrawShape(b2Draw& draw, const b2Shape& shape, const b2Transform& xf, const b2Color& colour,
+               bool solid) {
     switch (shape.GetType()) {
         case b2Shape::e_circle: {
             const auto& circle = static_cast<const b2CircleShape&>(shape);
-            draw.DrawSolidCircle(b2Mul(xf, circle.m_p), circle.m_radius, b2Mul(xf.q, b2Vec2(1, 0)),
-                                 colour);
+            const b2Vec2 centre = b2Mul(xf, circle.m_p);
+            const b2Vec2 axis = b2Mul(xf.q, b2Vec2(1, 0));
+            if (solid) {
+                draw.DrawSolidCircle(centre, circle.m_radius, axis, colour);
+            } else {
+                draw.DrawCircle(centre, circle.m_radius, colour);
+                draw.DrawSegment(centre, centre + circle.m_radius * axis, colour);
+            }
             break;
         }
         case b2Shape::e_edge: {
@@ -36,19 +53,13 @@ void DrawShape(b2Draw& draw, const b2Shape& shape, const b2Transform& xf, const 
             b2Vec2 vertices[b2_maxPolygonVertices];
             for (int32 i = 0; i < polygon.m_count; ++i)
                 vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
-            draw.DrawSolidPolygon(vertices, polygon.m_count, colour);
+            if (solid)
+                draw.DrawSolidPolygon(vertices, polygon.m_count, colour);
+            else
+                draw.DrawPolygon(vertices, polygon.m_count, colour);
             break;
         }
         default:
             break;
     }
-}
-
-}  // namespace
-
-void DrawBodyShapes(b2Draw& draw, const b2Body& body) {
-    const b2Color colour = BodyColour(body);
-    const b2Transform& xf = body.GetTransform();
-    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        DrawShape(draw, *f->GetShape(), xf, colour);
 }

@@ -41,3 +41,7 @@ void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircl
 // Solid shapes of every fixture of a body, coloured by the body's state as the physics library's
 // own debug drawing colours them.
 void DrawBodyShapes(b2Draw& draw, const b2Body& body);
+// One shape placed by `xf`: filled with its outline when `solid`, else the outline alone (a
+// circle with its axis line).
+void DrawShape(b2Draw& draw, const b2Shape& shape, const b2Transform& xf, const b2Color& colour,
+               bool solid);

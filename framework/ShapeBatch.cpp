@@ -188,11 +188,13 @@ void ShapeBatch::AddPoint(const b2Vec2& p, float size, const b2Color& colour) {
     const b2Vec2 a = ToPixels(p);
     const b2Vec2 half(0.5f * size, 0.5f * size);
     if (!InView(a - half, a + half)) return;
-    auto group = std::find_if(m_points.begin(), m_points.end(),
-                              [&](const PointGroup& g) { return g.size == size; });
-    if (group == m_points.end()) group = m_points.insert(m_points.end(), PointGroup{size, {}, {}});
-    group->vertices.insert(group->vertices.end(), {p.x, p.y});
-    group->colours.insert(group->colours.end(), {colour.r, colour.g, colour.b});
+    // Points keep the order they came in (a larger point drawn later covers a smaller one, as
+    // when each was drawn on its own); a run of one size is one call.
+    if (m_points.empty() || m_points.back().size != size)
+        m_points.push_back(PointGroup{size, {}, {}});
+    PointGroup& group = m_points.back();
+    group.vertices.insert(group.vertices.end(), {p.x, p.y});
+    group.colours.insert(group.colours.end(), {colour.r, colour.g, colour.b});
 }
 
 void ShapeBatch::Flush() {

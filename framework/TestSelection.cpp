@@ -1,6 +1,7 @@
 // The selected body: chosen by a click or in file order with Tab, outlined in a highlight colour
 // over its picture (so it shows even when the picture hides its shape or failed to load), with
 // its joints' anchors and its centre of mass marked.
+#include "Render.h"
 #include "Test.h"
 
 namespace {
@@ -33,41 +34,6 @@ public:
     b2Vec2 m_point;
     b2Body* m_body = nullptr;
 };
-
-void Outline(b2Draw& draw, const b2Fixture& fixture, const b2Transform& xf) {
-    const b2Shape& shape = *fixture.GetShape();
-    switch (shape.GetType()) {
-        case b2Shape::e_circle: {
-            const auto& circle = static_cast<const b2CircleShape&>(shape);
-            const b2Vec2 centre = b2Mul(xf, circle.m_p);
-            draw.DrawCircle(centre, circle.m_radius, k_highlight);
-            draw.DrawSegment(centre, centre + circle.m_radius * xf.q.GetXAxis(), k_highlight);
-            break;
-        }
-        case b2Shape::e_edge: {
-            const auto& edge = static_cast<const b2EdgeShape&>(shape);
-            draw.DrawSegment(b2Mul(xf, edge.m_vertex1), b2Mul(xf, edge.m_vertex2), k_highlight);
-            break;
-        }
-        case b2Shape::e_chain: {
-            const auto& chain = static_cast<const b2ChainShape&>(shape);
-            for (int32 i = 1; i < chain.m_count; ++i)
-                draw.DrawSegment(b2Mul(xf, chain.m_vertices[i - 1]), b2Mul(xf, chain.m_vertices[i]),
-                                 k_highlight);
-            break;
-        }
-        case b2Shape::e_polygon: {
-            const auto& polygon = static_cast<const b2PolygonShape&>(shape);
-            b2Vec2 vertices[b2_maxPolygonVertices];
-            for (int32 i = 0; i < polygon.m_count; ++i)
-                vertices[i] = b2Mul(xf, polygon.m_vertices[i]);
-            draw.DrawPolygon(vertices, polygon.m_count, k_highlight);
-            break;
-        }
-        default:
-            break;
-    }
-}
 
 }  // namespace
 
@@ -110,7 +76,7 @@ void Test::DrawSelection() {
     if (!m_selected) return;
     const b2Transform& xf = m_selected->GetTransform();
     for (const b2Fixture* f = m_selected->GetFixtureList(); f; f = f->GetNext())
-        Outline(m_debugDraw, *f, xf);
+        DrawShape(m_debugDraw, *f->GetShape(), xf, k_highlight, false);
     m_debugDraw.DrawPoint(m_selected->GetWorldCenter(), k_centreSize, k_highlight);
     for (const b2JointEdge* e = m_selected->GetJointList(); e; e = e->next) {
         if (e->joint == m_mouseJoint) continue;

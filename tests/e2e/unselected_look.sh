@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # With nothing selected the world looks exactly as it did before bodies could be selected: the
 # world area of the demo and of a sample scene after two seconds, pixel for pixel, against
-# pictures the program made then (tests/e2e/unselected/*-world.png). The panel beside it is left
-# out: it gained switches of its own. Run under scripts/with-xvfb.sh.
+# pictures the program made then (tests/e2e/unselected/*-world.png, made again once pictures were
+# drawn in batches, whose meshes placed on the CPU moved 9 and 4 pixels by one step of 255). The
+# panel beside it is left out: it gained switches of its own. Run under scripts/with-xvfb.sh.
 set -euo pipefail
 : "${SKYRIG_SOURCE_DIR:?}" "${SKYRIG_BIN_DIR:?}"
 expected="$SKYRIG_SOURCE_DIR/tests/e2e/unselected"

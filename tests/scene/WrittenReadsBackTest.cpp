@@ -58,8 +58,8 @@ fs::path fault(const char* name) {
     return fs::path(sourceDir()) / "tests/scene/faults" / name;
 }
 
-// The writer reverses the body, fixture and joint lists, so texts two writes apart are compared:
-// any change a write and a read make shows there.
+// The writer keeps the file's order, so what was read is written as the same text from the first
+// write on: any change a read and a write make shows between the first and the second.
 void expectStableText(const fs::path& file) {
     SCOPED_TRACE(file.string());
     std::string error;
@@ -67,9 +67,10 @@ void expectStableText(const fs::path& file) {
     if (first.empty()) return;  // a file the reader refuses: nothing was written
     const std::string second = readAndWrite(first, error);
     ASSERT_FALSE(second.empty()) << "the written text is refused: " << error;
+    EXPECT_EQ(second, first);
     const std::string third = readAndWrite(second, error);
     ASSERT_FALSE(third.empty()) << "the written text is refused: " << error;
-    EXPECT_EQ(third, first);
+    EXPECT_EQ(third, second);
 }
 
 TEST(WrittenReadsBack, EveryFaultReproducerReadsBackWithTheSameText) {
@@ -124,7 +125,7 @@ TEST(WrittenReadsBack, ABodyLeavingTheRegionIsTakenOutAndTheWorldStillReadsBack)
     EXPECT_EQ(body->GetLinearVelocity().x, 60.0f);
 }
 
-// Every sample scene and fuzz seed: identical text two writes apart, and the world stepped for
+// Every sample scene and fuzz seed: identical text from the first write on, and the world stepped for
 // five seconds under the guard is written as text that reads back.
 TEST(WrittenReadsBack, SampleScenesAndFuzzSeedsRoundTripAndStepIntoReadableFiles) {
     std::vector<fs::path> files;

@@ -109,8 +109,8 @@ const char* const k_headlessUsage =
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
-    static const char* const kValueOptions[] = {"--dir", "--steps", "--hz", "--keys",
-                                                "--set", "--csv",   "--png"};
+    static const char* const kValueOptions[] = {"--dir", "--steps", "--hz",  "--keys",
+                                                "--set", "--click", "--csv", "--png"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
