@@ -456,8 +456,11 @@ def check_right_drag_pans_with_the_cursor():
             found[:] = [shift, score]
             return abs(shift[0] - dx) <= 1 and abs(shift[1] - dy) <= 1 and score < MISMATCH
 
-        app.wait_for(moved_with_the_cursor, "the world did not move with the cursor by %s "
-                     "(last: %s)" % ((dx, dy), found))
+        try:
+            app.wait_for(moved_with_the_cursor, "the world did not move with the cursor by %s" %
+                         ((dx, dy),))
+        except CheckFailed as failure:
+            raise CheckFailed("%s; last seen: moved by %s, mismatch %.2f" % (failure, *found))
         app.finish()
     finally:
         app.kill()
@@ -481,9 +484,10 @@ def check_shift_left_drag_launches_a_bomb():
                 "no blue aim point at the press")
 
         app.drag(1, start, end, modifiers=("shift",), hold=aim_shown)
+        count_before = body_count(before)
         after = app.wait_for(
             lambda image: image.count(AIM_BLUE, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0 and
-            body_count(image) != body_count(before),
+            body_count(image) != count_before,
             "no body added, or the aim still drawn, after the release")
         if scene.BOMBS_ARE_DRAWN:
             # Paused: the new bomb sits where the aim began, where nothing was drawn before.
