@@ -19,12 +19,13 @@ WIDTH, HEIGHT = 1024, 768
 PANEL_WIDTH = 220
 VIEW_WIDTH = WIDTH - PANEL_WIDTH
 TITLE = "Box2D Version 2.4.1"
-# Frames are 16 ms apart; the sanitized build with software GL is slower. Time for an input to
-# show on screen.
-SETTLE = float(os.environ.get("SKYRIG_E2E_SETTLE", "0.5"))
+# How long a check waits for what it expects to show on screen or on disk before it fails: far
+# more than the sanitized build with software GL needs on a loaded machine. A check that passes
+# goes on as soon as the condition holds; POLL is the pause between two looks.
+DEADLINE = float(os.environ.get("SKYRIG_E2E_DEADLINE", "30"))
+POLL = 0.05
 
 TEXT_PINK = (230, 153, 153)   # overlay text
-JOINT_GREEN = (0, 255, 0)     # mouse joint end points
 AIM_BLUE = (0, 0, 255)        # bomb aim start point
 # Largest relative brightness mismatch of a picture and its shifted copy that still counts as
 # the same picture moved (edges land on slightly different pixels after a fractional shift).
@@ -82,11 +83,6 @@ class Image:
         return all(self.row(y, x0, x1) == other.row(y, x0, x1) for y in range(y0, y1))
 
 
-def uniform(row):
-    """Whether a row of pixels is all one colour."""
-    return row == row[:3] * (len(row) // 3)
-
-
 def bands(rows):
     """Runs of consecutive rows as (first, last) pairs."""
     out = []
@@ -136,10 +132,13 @@ def best_shift(before, after, dxs, dys, x0=0, x1=VIEW_WIDTH, y0=200, y1=HEIGHT):
 
 
 class App:
-    """One run of bin/skyrig."""
+    """One run of bin/skyrig. Input returns at once; what it does is waited for on screen (or
+    on disk) with a deadline, never for a fixed time."""
 
-    def __init__(self, cwd=None, args=()):
-        """Starts the program in `cwd` (default: the scene's working folder) with `args`."""
+    def __init__(self, cwd=None, args=(), ready=None):
+        """Starts the program in `cwd` (default: the scene's working folder) with `args` and
+        waits until its first frame is on screen: `ready(image)` holds (by default: the title
+        at the top left and the panel's five buttons)."""
         binary = os.path.join(os.environ["SKYRIG_BIN_DIR"], "skyrig")
         if cwd is None and scene.WORKING_DIR is None:
             self._tmp = tempfile.TemporaryDirectory()
@@ -149,61 +148,83 @@ class App:
         self.cwd = cwd
         self.proc = subprocess.Popen([binary, *args], cwd=cwd)
         self.window = None
-        deadline = time.time() + 30
-        while time.time() < deadline and self.window is None:
+
+        def find_window():
+            expect(self.proc.poll() is None, "skyrig ended at start-up")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Box2D"],
                                    capture_output=True, text=True).stdout.split()
-            if found:
-                self.window = found[0]
-            else:
-                expect(self.proc.poll() is None, "skyrig ended at start-up")
-                time.sleep(0.2)
-        expect(self.window is not None, "the window did not appear")
+            return found[0] if found else None
+
+        self.window = wait_until(find_window, "the window did not appear")
         # Without a window manager the window may hang a pixel off the screen's edge.
         xdotool("windowmove", "--sync", self.window, 0, 0)
         xdotool("windowfocus", "--sync", self.window)
-        time.sleep(scene.SETTLE_SECONDS)
+        self.wait_for(ready or first_frame, "the first frame was not drawn")
 
     # Input ------------------------------------------------------------------------------------
     def key(self, *keys, delay=30):
         xdotool("key", "--delay", delay, *keys)
-        time.sleep(SETTLE)
 
     def move(self, x, y):
         xdotool("mousemove", "--window", self.window, x, y)
 
+    def point_at_world(self, x, y):
+        """Moves the cursor to a window pixel of the world view and waits until the program has
+        drawn a frame that knows it (the panel's cursor line changes), so that a press there
+        reaches the world and not the panel the cursor was over before."""
+        before = self.shot()
+        buttons = panel_buttons(before)
+        expect(buttons, "no buttons in the panel")
+        # The "World" section, under the last button, ends with the cursor line.
+        region = (VIEW_WIDTH + 1, WIDTH, buttons[-1][1] + 12, HEIGHT)
+        self.move(x, y)
+        self.wait_for(lambda image: not image.same_region(before, *region),
+                      "the panel's cursor line did not follow the cursor to %s" % ((x, y),))
+
+    def point_at_panel(self, x, y):
+        """Moves the cursor onto a panel control and waits until the control shows it is under
+        the cursor (its highlight): only then does a click press it."""
+        before = self.shot()
+        region = (x - 4, x + 5, y - 4, y + 5)
+        self.move(x, y)
+        self.wait_for(lambda image: not image.same_region(before, *region),
+                      "the control at %s did not highlight under the cursor" % ((x, y),))
+
     def drag(self, button, start, end, steps=8, modifiers=(), hold=None):
         """Presses `button` at start, moves to end in steps, releases (unless hold is given: then
-        it calls hold() before releasing)."""
+        it calls hold() before releasing and returns what it returns). X delivers the events in
+        order, so the steps need no pauses between them."""
         for m in modifiers:
             xdotool("keydown", m)
-        self.move(*start)
-        time.sleep(0.1)
+        self.point_at_world(*start)
         xdotool("mousedown", button)
-        time.sleep(0.2)
         for i in range(1, steps + 1):
             self.move(start[0] + (end[0] - start[0]) * i // steps,
                       start[1] + (end[1] - start[1]) * i // steps)
-            time.sleep(0.05)
-        time.sleep(SETTLE)
         result = hold() if hold else None
         xdotool("mouseup", button)
         for m in modifiers:
             xdotool("keyup", m)
-        time.sleep(SETTLE)
         return result
 
-    def click(self, x, y, button=1):
-        self.move(x, y)
-        time.sleep(0.2)
-        xdotool("click", button)
-        time.sleep(SETTLE)
+    def click_panel(self, x, y):
+        self.point_at_panel(x, y)
+        xdotool("click", 1)
 
-    def wheel(self, x, y, up, times=1):
-        self.move(x, y)
-        for _ in range(times):
-            xdotool("click", 4 if up else 5)
-        time.sleep(SETTLE)
+    def pause(self):
+        """Pauses with "p" and returns a picture of the still world."""
+        self.key("p")
+        paused = self.wait_for(lambda image: paused_band(image) is not None,
+                               "p: no ****PAUSED**** line")
+        # Frames keep coming while paused; the world area holds still from the first of them.
+        previous = [paused]
+
+        def still(image):
+            same = image.same_region(previous[0], 0, VIEW_WIDTH, 0, HEIGHT)
+            previous[0] = image
+            return same
+
+        return self.wait_for(still, "the world did not hold still while paused")
 
     # Observation ------------------------------------------------------------------------------
     def shot(self):
@@ -213,9 +234,22 @@ class App:
                "screenshot is not %dx%d (%d bytes)" % (WIDTH, HEIGHT, len(data)))
         return Image(data, WIDTH, HEIGHT)
 
-    def wait_exit(self, timeout=15):
+    def wait_for(self, condition, message, timeout=None):
+        """Takes screenshots until `condition(image)` holds and returns that image. A condition
+        may raise CheckFailed for a picture it cannot read yet; that counts as not yet."""
+        def attempt():
+            expect(self.proc.poll() is None, "skyrig ended while waiting: %s" % message)
+            image = self.shot()
+            try:
+                return image if condition(image) else None
+            except CheckFailed:
+                return None
+
+        return wait_until(attempt, message, timeout)
+
+    def wait_exit(self, timeout=None):
         try:
-            return self.proc.wait(timeout)
+            return self.proc.wait(timeout or DEADLINE)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
@@ -235,6 +269,38 @@ class App:
             self.proc.wait()
 
 
+def wait_until(attempt, message, timeout=None):
+    """Calls attempt() until it returns something other than None and returns that; fails with
+    `message` once the deadline has passed."""
+    deadline = time.monotonic() + (timeout or DEADLINE)
+    while True:
+        result = attempt()
+        if result is not None:
+            return result
+        if time.monotonic() > deadline:
+            raise CheckFailed(message + " (within %.0f s)" % (timeout or DEADLINE))
+        time.sleep(POLL)
+
+
+def first_frame(image):
+    return bool(image.rows_with(TEXT_PINK, 0, 300, 0, 20)) and len(panel_buttons(image)) == 5
+
+
+def complete_picture(path):
+    """The RGB pixels of the PNG picture at `path` once it is completely written: its size holds
+    between two looks and it decodes to a WIDTH x HEIGHT picture. None while it is not."""
+    size = os.path.getsize(path)
+    if size == 0:
+        return None
+    time.sleep(POLL)
+    if os.path.getsize(path) != size:
+        return None
+    decoded = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True)
+    if decoded.returncode != 0 or len(decoded.stdout) != WIDTH * HEIGHT * 3:
+        return None
+    return decoded.stdout
+
+
 # The shell's view at start: centre (0, 20), zoom 1, 50 units from bottom to top.
 def world_to_pixel(p, centre=(0.0, 20.0), zoom=1.0):
     half_h = 25.0 * zoom
@@ -243,8 +309,6 @@ def world_to_pixel(p, centre=(0.0, 20.0), zoom=1.0):
     y = HEIGHT - (p[1] - (centre[1] - half_h)) / (2 * half_h) * HEIGHT
     return int(round(x)), int(round(y))
 
-
-PIXELS_PER_UNIT = HEIGHT / 50.0  # at zoom 1
 
 
 # The panel --------------------------------------------------------------------------------------
@@ -295,7 +359,7 @@ def paused_band(image):
 def toggle_statistics(app):
     boxes = panel_checkboxes(app.shot())
     expect(len(boxes) == 11, "expected the 11 check boxes of the Draw frame, found %d" % len(boxes))
-    app.click(*boxes[9])
+    app.click_panel(*boxes[9])
 
 
 def bodies_line(image, width=VIEW_WIDTH):
@@ -349,6 +413,9 @@ def body_count(image):
 
 
 # Checks -----------------------------------------------------------------------------------------
+# Only what a real X server and a real process show is checked here: the window X sees, pointer
+# and modifier state as X reports it, a click ending the process, and the window's pixels on
+# disk. What the shell does with its input is tested in process (tests/app, tests/demo).
 def check_title_and_size():
     app = App()
     try:
@@ -362,247 +429,74 @@ def check_title_and_size():
     expect(not os.path.exists(os.path.join(app.cwd, "imgui.ini")), "imgui.ini was written")
 
 
-def check_panel_on_the_right():
-    app = App()
-    try:
-        image = app.shot()
-        # The panel's dark background fills the right-hand 220 pixels, top to bottom.
-        background = image.px(WIDTH - 4, HEIGHT - 4)
-        expect(background != (0, 0, 0), "no panel at the bottom right")
-        edge_column = [image.px(VIEW_WIDTH + 2, y) for y in range(0, HEIGHT, 8)]
-        expect(all(p != (0, 0, 0) for p in edge_column), "the panel does not span the height")
-        expect(len(panel_buttons(image)) == 5, "expected five buttons in the panel")
-        expect(len(panel_checkboxes(image)) == 11, "expected eleven Draw check boxes")
-        # The world view is beside it: the title is drawn at its top left...
-        title = image.rows_with(TEXT_PINK, 0, 300, 0, 20)
-        expect(title, "no test title at the top left")
-        # ...and nothing of the world view reaches into the panel: panning the world view far to
-        # the left changes nothing right of its edge above the World section (whose cursor
-        # line follows the cursor), which starts under the last button.
-        app.drag(3, (600, 400), (100, 400))
-        moved = app.shot()
-        world_section = panel_buttons(image)[-1][1] + 12
-        expect(moved.same_region(image, VIEW_WIDTH + 1, WIDTH, 0, world_section),
-               "the panel changed when the world view moved")
-        app.finish()
-    finally:
-        app.kill()
-
-
-def check_escape_exits():
-    app = App()
-    try:
-        app.key("Escape")
-        expect(app.wait_exit() == 0, "ESC did not end with status 0")
-    finally:
-        app.kill()
-
-
 def check_quit_button_exits():
     app = App()
     try:
         buttons = panel_buttons(app.shot())
         expect(len(buttons) == 5, "expected five buttons, found %d" % len(buttons))
-        app.click(*buttons[4])
+        app.click_panel(*buttons[4])
         status = app.wait_exit()
         expect(status == 0, "Quit ended with status %d" % status)
     finally:
         app.kill()
 
 
-def check_pause_key_and_button():
-    app = App()
-    try:
-        expect(paused_band(app.shot()) is None, "paused at start")
-        app.key("p")
-        first = app.shot()
-        expect(paused_band(first) is not None, "p: no ****PAUSED**** line")
-        # Paused, the picture holds still.
-        time.sleep(0.5)
-        expect(app.shot().same_region(first, 0, VIEW_WIDTH, 0, HEIGHT),
-               "the world moved while paused")
-        pause_button = panel_buttons(first)[0]
-        # The button toggles the same flag: it resumes what the key paused...
-        app.click(*pause_button)
-        expect(paused_band(app.shot()) is None, "Pause button did not resume after p")
-        # ...and the key resumes what the button paused.
-        app.click(*pause_button)
-        expect(paused_band(app.shot()) is not None, "Pause button did not pause")
-        app.key("p")
-        expect(paused_band(app.shot()) is None, "p did not resume after the Pause button")
-        app.finish()
-    finally:
-        app.kill()
-
-
-def world_view(image):
-    return [image.row(y, 0, VIEW_WIDTH) for y in range(40, HEIGHT)]
-
-
-def check_zoom_keys_and_wheel_stop_at_limits():
-    app = App()
-    centre = (VIEW_WIDTH // 2, HEIGHT // 2)
-    try:
-        app.key("p")
-        start = world_view(app.shot())
-        app.key("z")
-        expect(world_view(app.shot()) != start, "z changed nothing")
-
-        # Out to the limit of 20 (1.1^32 > 20), then further presses change nothing.
-        app.key(*["z"] * 40, delay=5)
-        at_limit = world_view(app.shot())
-        app.key("z", "z")
-        expect(world_view(app.shot()) == at_limit, "z zoomed out past 20")
-        app.wheel(*centre, up=False)
-        expect(world_view(app.shot()) == at_limit, "the wheel zoomed out past 20")
-
-        # In to 0.02 around a point with something drawn close by.
-        app.key("Home")
-        cx, cy = scene.ZOOM_PROBE_CENTRE
-        horizontal = ["Right" if cx > 0 else "Left"] * int(round(abs(cx) / 0.5))
-        vertical = ["Up" if cy > 20 else "Down"] * int(round(abs(cy - 20) / 0.5))
-        app.key(*(horizontal + vertical), delay=5)
-        app.key(*["x"] * 45, delay=5)  # 0.9^38 < 0.02
-        at_limit = world_view(app.shot())
-        expect(not all(uniform(row) for row in at_limit), "nothing drawn near the zoom probe")
-        app.key("x", "x")
-        expect(world_view(app.shot()) == at_limit, "x zoomed in past 0.02")
-        app.wheel(*centre, up=True)
-        expect(world_view(app.shot()) == at_limit, "the wheel zoomed in past 0.02")
-        # Back out with the wheel: the picture changes again.
-        app.wheel(*centre, up=False)
-        expect(world_view(app.shot()) != at_limit, "the wheel did not zoom out")
-        app.finish()
-    finally:
-        app.kill()
-
-
 def check_right_drag_pans_with_the_cursor():
+    """Window pixels as X reports them reach the view the right way round: the picture follows
+    the cursor."""
     app = App()
     try:
-        app.key("p")
-        before = app.shot()
+        before = app.pause()
         dx, dy = 120, -60
         app.drag(3, (300, 420), (300 + dx, 420 + dy))
-        after = app.shot()
-        shift, score = best_shift(before, after, range(dx - 4, dx + 5), range(dy - 4, dy + 5))
-        expect(abs(shift[0] - dx) <= 1 and abs(shift[1] - dy) <= 1 and score < MISMATCH,
-               "the world moved by %s (mismatch %.2f), the cursor by %s" % (shift, score, (dx, dy)))
-        app.finish()
-    finally:
-        app.kill()
+        found = []
 
+        def moved_with_the_cursor(image):
+            shift, score = best_shift(before, image, range(dx - 4, dx + 5), range(dy - 4, dy + 5))
+            found[:] = [shift, score]
+            return abs(shift[0] - dx) <= 1 and abs(shift[1] - dy) <= 1 and score < MISMATCH
 
-def check_ctrl_arrow_shifts_origin_not_view():
-    app = App()
-    try:
-        app.key("p")
-        before = app.shot()
-        app.key("ctrl+Up")
-        after = app.shot()
-        # Bodies move 2 units up: 2 x 768 / 50 pixels; the view stays.
-        expected = -round(2 * PIXELS_PER_UNIT)
-        shift, score = best_shift(before, after, [0], range(-80, 81))
-        expect(abs(shift[1] - expected) <= 1 and score < MISMATCH,
-               "ctrl+Up moved the picture by %s (mismatch %.2f), expected %d" %
-               (shift, score, expected))
-        # A plain arrow pans the view by 0.5 units instead: the picture moves down.
-        app.key("Up")
-        panned = app.shot()
-        shift, score = best_shift(after, panned, [0], range(-80, 81))
-        expect(abs(shift[1] - round(0.5 * PIXELS_PER_UNIT)) <= 1 and score < MISMATCH,
-               "Up moved the picture by %s (mismatch %.2f)" % (shift, score))
-        app.key("ctrl+Left")
-        shifted_left = app.shot()
-        shift, score = best_shift(panned, shifted_left, range(-80, 81), [0])
-        expect(abs(shift[0] - expected) <= 1 and score < MISMATCH,
-               "ctrl+Left moved the picture by %s (mismatch %.2f)" % (shift, score))
-        app.finish()
-    finally:
-        app.kill()
-
-
-def check_left_drag_moves_a_body():
-    app = App()
-    try:
-        grab = world_to_pixel(scene.GRAB_POINT)
-        target = (grab[0] + 150, grab[1] - 200)
-        # Paused: the joint shows (its two green points) while the button is held, and the joint
-        # count on the statistics line goes up by one and back.
-        app.key("p")
-        toggle_statistics(app)
-        before = app.shot()
-        held = app.drag(1, grab, target, hold=app.shot)
-        after = app.shot()
-        expect(held.count(JOINT_GREEN, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) > 0,
-               "no mouse joint drawn while dragging")
-        expect(after.count(JOINT_GREEN, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
-               "mouse joint still drawn after release")
-        # The line's own width: once released, the dragged body's window covers the world's
-        # right part.
-        expect(bodies_line(held, 400) != bodies_line(before, 400), "joint count did not change")
-        expect(bodies_line(after, 400) == bodies_line(before, 400), "joint count did not go back")
-        # Running: the body follows the cursor.
-        if scene.DRAGGED_BODY_SHOWS_ABOVE_THE_SCENE:
-            app.key("p")
-            moved = app.drag(1, grab, target, hold=app.shot)
-            region = (target[0] - 30, target[0] + 30, target[1] - 30, target[1] + 30)
-            empty = before.count((0, 0, 0), *region, tolerance=0)
-            now = moved.count((0, 0, 0), *region, tolerance=0)
-            expect(now < empty - 500, "the body did not follow the cursor")
+        try:
+            app.wait_for(moved_with_the_cursor, "the world did not move with the cursor by %s" %
+                         ((dx, dy),))
+        except CheckFailed as failure:
+            raise CheckFailed("%s; last seen: moved by %s, mismatch %.2f" % (failure, *found))
         app.finish()
     finally:
         app.kill()
 
 
 def check_shift_left_drag_launches_a_bomb():
+    """The shift key held in X turns a left drag into a bomb aim."""
     app = App()
     try:
-        app.key("p")
+        app.pause()
         toggle_statistics(app)
-        before = app.shot()
+        before = app.wait_for(lambda image: bool(body_count(image)),
+                              "no statistics lines after switching them on")
         start = scene.OPEN_SKY_PIXEL  # nothing drawn over the overlay there
         end = (start[0] + 60, start[1] + 60)
-        aiming = app.drag(1, start, end, modifiers=("shift",), hold=app.shot)
-        after = app.shot()
-        # While aiming: the blue start point is drawn where the press was.
-        blue = aiming.rows_with(AIM_BLUE, start[0] - 4, start[0] + 5, start[1] - 4, start[1] + 5, 0)
-        expect(blue, "no blue aim point at the press")
-        expect(after.count(AIM_BLUE, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0,
-               "aim still drawn after release")
-        expect(body_count(after) != body_count(before), "no body was added")
+
+        def aim_shown():
+            # While aiming: the blue start point is drawn where the press was.
+            return app.wait_for(lambda image: image.rows_with(
+                AIM_BLUE, start[0] - 4, start[0] + 5, start[1] - 4, start[1] + 5, 0),
+                "no blue aim point at the press")
+
+        app.drag(1, start, end, modifiers=("shift",), hold=aim_shown)
+        count_before = body_count(before)
+        after = app.wait_for(
+            lambda image: image.count(AIM_BLUE, 0, VIEW_WIDTH, 0, HEIGHT, tolerance=0) == 0 and
+            body_count(image) != count_before,
+            "no body added, or the aim still drawn, after the release")
         if scene.BOMBS_ARE_DRAWN:
             # Paused: the new bomb sits where the aim began, where nothing was drawn before.
             region = (start[0] - 12, start[0] + 12, start[1] - 12, start[1] + 12)
             expect(not after.same_region(before, *region), "no bomb at the start point")
             # Running, it flies off up and to the left (away from the release point).
             app.key("p")
-            time.sleep(0.3)
-            expect(app.shot().same_region(before, *region), "the bomb did not fly off")
-        app.finish()
-    finally:
-        app.kill()
-
-
-def check_space_launches_a_random_bomb():
-    app = App()
-    try:
-        app.key("p")
-        toggle_statistics(app)
-        before = app.shot()
-        app.key("space")
-        first = app.shot()
-        expect(body_count(first) != body_count(before), "space added no body")
-        app.key("space")
-        second = app.shot()
-        expect(body_count(second) == body_count(first), "the first bomb was not replaced")
-        if scene.BOMBS_ARE_DRAWN:
-            # Random bombs start at height 30, x within -15 ... 15; paused, nothing else moves.
-            left, y = world_to_pixel((-15.5, 30.0))
-            right, _ = world_to_pixel((15.5, 30.0))
-            region = (left, right, y - 12, y + 12)
-            expect(not first.same_region(before, *region), "no bomb on its row")
-            expect(not second.same_region(first, *region), "the second bomb is not drawn")
+            app.wait_for(lambda image: image.same_region(before, *region),
+                         "the bomb did not fly off")
         app.finish()
     finally:
         app.kill()
@@ -612,26 +506,27 @@ def check_f12_saves_the_window():
     """F12 saves the frame just drawn as skyrig-YYYYMMDD-HHMMSS.png in the current folder. Paused,
     the world area does not change from frame to frame, so the picture must equal a screenshot of
     the window taken just before, pixel for pixel (the panel may highlight what the cursor is
-    over, so it is left out)."""
+    over, so it is left out). The program creates the file before it writes the picture into
+    it, so the picture is read once it is complete."""
     with tempfile.TemporaryDirectory() as folder:
         app = App(cwd=folder)
         try:
-            app.key("p")
-            time.sleep(SETTLE)
-            shown = app.shot()
+            shown = app.pause()
+
+            def pictures():
+                names = sorted(n for n in os.listdir(folder) if n.startswith("skyrig-"))
+                return names or None
+
             app.key("F12")
-            names = [n for n in os.listdir(folder) if n.startswith("skyrig-")]
+            names = wait_until(pictures, "F12 wrote no picture")
             expect(len(names) == 1, "F12 wrote %s" % names)
             name = names[0]
             expect(len(name) == len("skyrig-YYYYMMDD-HHMMSS.png") and name.endswith(".png") and
                    name[7:15].isdigit() and name[15] == "-" and name[16:22].isdigit(),
                    "the picture is named %s" % name)
             path = os.path.join(folder, name)
-            size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
-                                  capture_output=True, text=True).stdout
-            expect(size == "%d %d" % (WIDTH, HEIGHT), "the picture is %s" % size)
-            data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True,
-                                  capture_output=True).stdout
+            data = wait_until(lambda: complete_picture(path),
+                              "%s is not a complete %dx%d picture" % (name, WIDTH, HEIGHT))
             saved = Image(data, WIDTH, HEIGHT)
             differing = [y for y in range(HEIGHT)
                          if saved.row(y, 0, VIEW_WIDTH) != shown.row(y, 0, VIEW_WIDTH)]
@@ -639,10 +534,15 @@ def check_f12_saves_the_window():
                    "from row %s" % (len(differing), differing[:1]))
             # The notice at the bottom of the world says where it went; a second press adds a
             # second picture and leaves the first alone.
-            expect(app.shot().rows_with(TEXT_PINK, 0, VIEW_WIDTH, HEIGHT - 22, HEIGHT),
-                   "no notice at the bottom of the world")
+            app.wait_for(lambda image: image.rows_with(TEXT_PINK, 0, VIEW_WIDTH, HEIGHT - 22,
+                                                       HEIGHT),
+                         "no notice at the bottom of the world")
             app.key("F12")
-            expect(len(os.listdir(folder)) == 2, "a second F12 did not add a picture")
+            names = wait_until(lambda: pictures() if len(pictures() or []) >= 2 else None,
+                               "a second F12 did not add a picture")
+            expect(len(names) == 2 and name in names, "after a second F12: %s" % names)
+            expect(wait_until(lambda: complete_picture(path), "the first picture was spoiled")
+                   == data, "the second F12 changed the first picture")
             app.finish()
         finally:
             app.kill()

@@ -24,6 +24,7 @@
 #include "Shell.h"
 #include "ShellFrames.h"
 #include "SkyrigPlatform.h"
+#include "TempDir.h"
 #include "TestCatalog.h"
 #include "Worldsnap.h"
 
@@ -49,9 +50,9 @@ std::string ReadText(const std::string& path) {
 class SceneRows : public ::testing::Environment {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/skyrig-scene-rows-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        g_dir = pattern;
+        m_dir = std::make_unique<TempDir>("skyrig-scene-rows");
+        g_dir = m_dir->path();
+        ASSERT_FALSE(g_dir.empty());
         // The scene and its pictures, and the demo's files, in a folder of the test's own, so
         // that snapshots never land in the source tree.
         ASSERT_EQ(std::system(("cp " + Source("assets/scenes") + "/bridge.json " +
@@ -74,8 +75,11 @@ public:
     }
     void TearDown() override {
         StopShellForTests();
-        std::system(("rm -rf '" + g_dir + "'").c_str());
+        m_dir.reset();
     }
+
+private:
+    std::unique_ptr<TempDir> m_dir;
 };
 
 ::testing::Environment* const g_sceneRows = ::testing::AddGlobalTestEnvironment(new SceneRows);

@@ -1,7 +1,6 @@
 // Reading a scene file stops at a bound on its size: an endless input or a huge file is
 // refused with a message instead of growing until memory runs out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "SceneFileText.h"
 #include "SceneLimits.h"
 #include "SceneTestSupport.h"
+#include "TempDir.h"
 
 namespace fs = std::filesystem;
 using worldsnap::readSceneText;
@@ -19,12 +19,9 @@ namespace {
 
 class SceneFileLimit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("scene_limit_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+    TempDir folder{"skyrig-scene-limit"};
+    const fs::path dir{folder.path()};
 };
 
 TEST_F(SceneFileLimit, AnEndlessDeviceIsRefusedBeforeReading) {
