@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Flight.h"
+#include "InXvfb.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
@@ -86,15 +87,7 @@ BENCHMARK(BM_DemoFrameWithDrawing)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!getenv("DISPLAY")) {
-        // Run again inside a private X server.
-        std::string self = argv[0];
-        std::vector<char*> args = {const_cast<char*>(SKYRIG_WITH_XVFB), argv[0]};
-        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        return 1;
-    }
+    RunInXvfbUnlessThereIsADisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

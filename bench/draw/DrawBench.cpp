@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "InXvfb.h"
 #include "PyramidScene.h"
 #include "Shell.h"
 #include "Test.h"
@@ -212,14 +213,7 @@ int main(int argc, char** argv) {
         const std::string picture = argc >= 5 ? argv[4] : "";
         return WritePyramidScene(argv[3], std::atoi(argv[2]), picture) ? 0 : 1;
     }
-    if (!getenv("DISPLAY")) {
-        // Run again inside a private X server.
-        std::vector<char*> args = {const_cast<char*>(SKYRIG_WITH_XVFB), argv[0]};
-        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        return 1;
-    }
+    RunInXvfbUnlessThereIsADisplay(argc, argv);
     benchmark::Initialize(&argc, argv);
     StartShell();
     benchmark::RunSpecifiedBenchmarks();
