@@ -1,6 +1,6 @@
 #pragma once
 
-// Changes to a running world made from the inspector: each one takes effect at once and keeps
+// Changes to a running world made from the Body window: each one takes effect at once and keeps
 // to what the physics library accepts. The library is built with its assertions on and aborts
 // on values it refuses, so every change is checked here first; a refused change leaves the world
 // as it was and says why. No window and no GL.

@@ -110,7 +110,7 @@ public:
     void AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion = {});
 
     // ---- The selected body (TestSelection.cpp): outlined over everything the world shows and
-    // read and changed in the shell's inspector.
+    // read and changed in the shell's Body window.
     // Selects the body under p (a dynamic one before others); none when no body is there.
     void SelectAt(const b2Vec2& p);
     // The body after the selected one in file order (the first when none is), wrapping.

@@ -21,7 +21,7 @@ done
 # The help box over the demo, cycling.
 "${run[@]}" "$headless" --dir assets --steps 120 --keys a@0,F1@0 --png docs/skyrig-help.png
 # The buggy's chassis selected with a click: its outline and the Body window.
-"${run[@]}" "$headless" --steps 90 --click 258,503@50 --png docs/skyrig-inspect.png \
+"${run[@]}" "$headless" --steps 90 --click 258,503@50 --png docs/skyrig-select.png \
     assets/scenes/buggy.json
 # The sample scenes after three seconds, their world area at half size.
 mkdir -p docs/scenes
@@ -30,4 +30,4 @@ for scene in assets/scenes/*.json; do
     "${run[@]}" "$headless" --steps 180 --png "docs/scenes/$name.png" "$scene"
     convert "docs/scenes/$name.png" -crop 804x768+0+0 +repage -resize 50% "docs/scenes/$name.png"
 done
-echo "wrote docs/skyrig.png, docs/skyrig-draw.png, docs/skyrig-help.png, docs/skyrig-inspect.png and docs/scenes/*.png"
+echo "wrote docs/skyrig.png, docs/skyrig-draw.png, docs/skyrig-help.png, docs/skyrig-select.png and docs/scenes/*.png"

@@ -208,7 +208,7 @@ void Mouse(int button, int state, int x, int y) {
 
 void MouseMotion(int x, int y) {
     ShellState& s = Shell();
-    InspectorCursorAt(x, y);
+    BodyWindowCursorAt(x, y);
     if (PanelReady()) {
         ImGui_ImplGLUT_MotionFunc(x, y);
         // Dragging a panel control.
@@ -227,9 +227,9 @@ void MouseMotion(int x, int y) {
 }
 
 void MousePassiveMotion(int x, int y) {
-    // Only the panel follows the free cursor (to highlight its controls); the inspector shows
+    // Only the panel follows the free cursor (to highlight its controls); the Body window shows
     // the world point under it.
-    InspectorCursorAt(x, y);
+    BodyWindowCursorAt(x, y);
     if (PanelReady()) ImGui_ImplGLUT_MotionFunc(x, y);
 }
 

@@ -128,7 +128,7 @@ void BuildPanel() {
     PanelWorldSection();
 
     ImGui::End();
-    InspectorWindow();
+    DrawBodyWindow();
 }
 
 }  // namespace
@@ -198,13 +198,13 @@ bool PanelClaimsKeyboard() {
 bool PanelOver(int x, int y) {
     (void)y;
     const ShellState& s = Shell();
-    return x >= s.width - k_panelWidth || InspectorOver(x, y) ||
+    return x >= s.width - k_panelWidth || BodyWindowOver(x, y) ||
            ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1) {
     const auto it = ItemRects().find(label);
-    if (it == ItemRects().end()) return InspectorItemRect(label, x0, y0, x1, y1);
+    if (it == ItemRects().end()) return BodyWindowItemRect(label, x0, y0, x1, y1);
     *x0 = it->second.x0;
     *y0 = it->second.y0;
     *x1 = it->second.x1;

@@ -37,16 +37,16 @@ void FollowTrackedPoint();
 // Guides back to what left the view: an arrow at the edge of the drawing area pointing to the
 // tracked point when that is out of view, and a hint when no body is in view at all.
 void DrawViewGuides();
-// The inspector (Inspector.cpp): the "Body" window beside the panel while a body is selected,
+// The Body window (BodyWindow.cpp): the "Body" window beside the panel while a body is selected,
 // the panel's "World" section, whether a window pixel is on the Body window, the cursor's last
-// window pixel (for the world point under it), and the last-drawn rectangle of an inspector
+// window pixel (for the world point under it), and the last-drawn rectangle of a Body window
 // field by its key ("Friction" of fixture 0 is "Fixture 0/Friction").
-void InspectorWindow();
+void DrawBodyWindow();
 void PanelWorldSection();
-bool InspectorOver(int x, int y);
-void InspectorCursorAt(int x, int y);
-bool InspectorItemRect(const char* key, float* x0, float* y0, float* x1, float* y1);
+bool BodyWindowOver(int x, int y);
+void BodyWindowCursorAt(int x, int y);
+bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float* y1);
 // Why the last refused change was refused.
-const std::string& InspectorRefusal();
+const std::string& BodyWindowRefusal();
 // The help box (F1) over the world: the shell's keys and mouse actions and the running test's own.
 void DrawHelpOverlay();

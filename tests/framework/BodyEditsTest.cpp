@@ -1,4 +1,4 @@
-// The inspector's checked edits on a real world: each field's effect as the world then reports
+// The Body window's checked edits on a real world: each field's effect as the world then reports
 // it, the changes the physics library would abort on refused with the world unchanged, and a
 // snapshot of an edited world reading back with the edited values bit for bit.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The inspector: a "Body" window beside the panel that reads the selected body every frame and
+// The "Body" window beside the panel that reads the selected body every frame and
 // changes it in place, and the panel's "World" section (gravity, the world point under the
 // cursor). Every change goes through the checked edits of BodyEdits.h; a refused one leaves the
 // world as it was and the window says why.
@@ -24,7 +24,7 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 
-struct InspectorState {
+struct BodyWindowState {
     // Screen rectangles of the fields drawn in the last frame, by key, for tests that click.
     std::map<std::string, Rect> items;
     // The Body window's rectangle in the last frame; empty when it was not shown.
@@ -40,8 +40,8 @@ struct InspectorState {
     int cursorX = 0, cursorY = 0;
 };
 
-InspectorState& State() {
-    static InspectorState state;
+BodyWindowState& State() {
+    static BodyWindowState state;
     return state;
 }
 
@@ -58,7 +58,7 @@ std::string Key(const char* group, int index, const char* label) {
 
 // A refused change says why in the Body window and in the notice line under the world.
 void Apply(const std::string& why) {
-    InspectorState& s = State();
+    BodyWindowState& s = State();
     if (why.empty()) return;
     s.refusal = why;
     s.refusalFrames = k_refusalFrames;
@@ -69,7 +69,7 @@ void Apply(const std::string& why) {
 // (Enter, Tab or a click elsewhere), which is then in `out`.
 bool EditFloats(const std::string& key, const char* label, const float* current, int count,
                 float* out) {
-    InspectorState& s = State();
+    BodyWindowState& s = State();
     const ImGuiID id = ImGui::GetID(label);
     float value[2] = {current[0], count > 1 ? current[1] : 0.0f};
     const auto pending = s.editing.find(id);
@@ -116,7 +116,7 @@ bool EditFlag(const std::string& key, const char* label, bool current, bool* out
 template <typename T>
 bool EditBits(const std::string& key, const char* label, T current, ImGuiDataType type,
               const char* format, T* out) {
-    InspectorState& s = State();
+    BodyWindowState& s = State();
     const ImGuiID id = ImGui::GetID(label);
     T value = current;
     const auto pending = s.editing.find(id);
@@ -329,9 +329,9 @@ void JointFields(Test& test, b2Body* body, b2Joint* joint, int index) {
 
 }  // namespace
 
-void InspectorWindow() {
+void DrawBodyWindow() {
     ShellState& shell = Shell();
-    InspectorState& s = State();
+    BodyWindowState& s = State();
     s.windowShown = false;
     Test* test = shell.test;
     // While a body is dragged the user looks at the world: the window waits for the release.
@@ -397,10 +397,10 @@ void PanelWorldSection() {
             Apply(bodyedit::SetGravity(test->m_world, gravity));
         }
     }
-    const InspectorState& s = State();
+    const BodyWindowState& s = State();
     const bool overWorld = s.cursorKnown && s.cursorX >= 0 && s.cursorX < shell.tw &&
                            s.cursorY >= 0 && s.cursorY < shell.th &&
-                           !InspectorOver(s.cursorX, s.cursorY);
+                           !BodyWindowOver(s.cursorX, s.cursorY);
     if (overWorld) {
         const b2Vec2 p = ScreenToWorld(s.cursorX, s.cursorY);
         ImGui::Text("Cursor (%.3f, %.3f)", double(p.x), double(p.y));
@@ -409,20 +409,20 @@ void PanelWorldSection() {
     }
 }
 
-bool InspectorOver(int x, int y) {
-    const InspectorState& s = State();
+bool BodyWindowOver(int x, int y) {
+    const BodyWindowState& s = State();
     return s.windowShown && x >= s.window.x0 && x < s.window.x1 && y >= s.window.y0 &&
            y < s.window.y1;
 }
 
-void InspectorCursorAt(int x, int y) {
-    InspectorState& s = State();
+void BodyWindowCursorAt(int x, int y) {
+    BodyWindowState& s = State();
     s.cursorKnown = true;
     s.cursorX = x;
     s.cursorY = y;
 }
 
-bool InspectorItemRect(const char* key, float* x0, float* y0, float* x1, float* y1) {
+bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float* y1) {
     const auto& items = State().items;
     const auto it = items.find(key);
     if (it == items.end()) return false;
@@ -433,6 +433,6 @@ bool InspectorItemRect(const char* key, float* x0, float* y0, float* x1, float* 
     return true;
 }
 
-const std::string& InspectorRefusal() {
+const std::string& BodyWindowRefusal() {
     return State().refusal;
 }

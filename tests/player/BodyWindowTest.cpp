@@ -1,8 +1,9 @@
-// The inspector in the real shell, frames run as the headless driver runs them, on a scene with a
-// body shown by its picture, one without a picture and one whose picture is missing: selecting by
-// click and Tab, the outline over the picture, the Body window's fields edited by typing (a
-// change the library would refuse is refused), gravity from the World section, snapshots with the
-// edits, restart dropping them, a reload keeping the selection by name and the Pictures switch.
+// The Body window and selecting in the real shell, frames run as the headless driver runs them, on
+// a scene with a body shown by its picture, one without a picture and one whose picture is missing:
+// selecting by click and Tab, the outline over the picture, the Body window's fields edited by
+// typing (a change the library would refuse is refused), gravity from the World section, snapshots
+// with the edits, restart dropping them, a reload keeping the selection by name and the Pictures
+// switch.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@
 #include "ScenePlayer.h"
 #include "SceneTestSupport.h"
 #include "Shell.h"
-#include "TestCatalog.h"
 #include "ShellFrames.h"
 #include "TempDir.h"
+#include "TestCatalog.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
@@ -29,12 +30,12 @@ namespace {
 constexpr int k_width = 1024;
 
 TempDir& Dir() {
-    static TempDir dir("skyrig-inspector");
+    static TempDir dir("skyrig-body-window");
     return dir;
 }
 
 std::string ScenePath() {
-    return Dir().path() + "/inspect.json";
+    return Dir().path() + "/selection.json";
 }
 
 // A 2 x 2 bitmap of one colour.
@@ -191,7 +192,7 @@ void Type(const char* key, const char* text, bool enter = true) {
     if (enter) Press(13);
 }
 
-// Pixels of the inspector's outline colour within a world rectangle.
+// Pixels of the selection outline's colour within a world rectangle.
 int HighlightPixels(b2Vec2 lower, b2Vec2 upper) {
     const std::vector<uint8_t> raw = ReadWindowPixels();
     int x0, y0, x1, y1;
@@ -206,7 +207,7 @@ int HighlightPixels(b2Vec2 lower, b2Vec2 upper) {
     return count;
 }
 
-class Inspector : public ::testing::Test {
+class BodyWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A fresh world from the file, held still.
@@ -219,7 +220,7 @@ protected:
     }
 };
 
-TEST_F(Inspector, AClickSelectsTheBodyUnderItWithOrWithoutAPictureAndEmptySpaceClears) {
+TEST_F(BodyWindowTest, AClickSelectsTheBodyUnderItWithOrWithoutAPictureAndEmptySpaceClears) {
     const char* names[] = {"pictured", "plain", "broken", "ground"};
     for (const char* name : names) {
         ClickWorld(Named(name)->GetWorldCenter() + b2Vec2(0.3f, -0.2f));
@@ -229,7 +230,7 @@ TEST_F(Inspector, AClickSelectsTheBodyUnderItWithOrWithoutAPictureAndEmptySpaceC
     EXPECT_EQ(Player()->Selected(), nullptr);
 }
 
-TEST_F(Inspector, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
+TEST_F(BodyWindowTest, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
     ClickWorld(Named("broken")->GetPosition());
     int x, y;
     WorldToScreen(Named("plain")->GetPosition(), &x, &y);
@@ -244,7 +245,7 @@ TEST_F(Inspector, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
     EXPECT_EQ(SelectedName(), "plain");
 }
 
-TEST_F(Inspector, TabWalksTheBodiesInFileOrderAndWraps) {
+TEST_F(BodyWindowTest, TabWalksTheBodiesInFileOrderAndWraps) {
     // The names in the order of the file's "body" array, then the first again.
     std::ifstream in(ScenePath());
     std::stringstream text;
@@ -262,7 +263,7 @@ TEST_F(Inspector, TabWalksTheBodiesInFileOrderAndWraps) {
     }
 }
 
-TEST_F(Inspector, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureFailed) {
+TEST_F(BodyWindowTest, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureFailed) {
     for (const char* name : {"pictured", "broken", "plain"}) {
         const b2Vec2 c = Named(name)->GetPosition();
         const b2Vec2 lower = c - b2Vec2(1.5f, 1.5f), upper = c + b2Vec2(1.5f, 1.5f);
@@ -274,7 +275,7 @@ TEST_F(Inspector, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureFailed
     }
 }
 
-TEST_F(Inspector, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
+TEST_F(BodyWindowTest, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     ClickWorld(Named("pictured")->GetPosition());
     b2Fixture* fixture = Named("pictured")->GetFixtureList();
     Type("Fixture 0/Friction", "-1");
@@ -301,7 +302,7 @@ TEST_F(Inspector, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     EXPECT_EQ(SelectedName(), "pictured");
 }
 
-TEST_F(Inspector, GravityFromTheWorldSectionChangesTheFall) {
+TEST_F(BodyWindowTest, GravityFromTheWorldSectionChangesTheFall) {
     ClickWorld(Named("plain")->GetPosition());
     Type("Gravity", "4");  // the x of the pair
     EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(4.0f, -10.0f));
@@ -311,7 +312,7 @@ TEST_F(Inspector, GravityFromTheWorldSectionChangesTheFall) {
     EXPECT_GT(Named("plain")->GetPosition().x, x + 0.2f);
 }
 
-TEST_F(Inspector, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
+TEST_F(BodyWindowTest, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
     ClickWorld(Named("broken")->GetPosition());
     Type("Fixture 0/Friction", "0.6");
     Type("Fixture 0/Restitution", "0.35");
@@ -340,7 +341,7 @@ TEST_F(Inspector, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
     EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
 }
 
-TEST_F(Inspector, AReloadKeepsTheSelectionByName) {
+TEST_F(BodyWindowTest, AReloadKeepsTheSelectionByName) {
     ClickWorld(Named("plain")->GetPosition());
     WriteScene(6.0f);
     // The first look sees the change, the second reads the file once it has stayed the same.
@@ -353,7 +354,7 @@ TEST_F(Inspector, AReloadKeepsTheSelectionByName) {
     Player()->ReloadIfChanged();
 }
 
-TEST_F(Inspector, ThePicturesSwitchShowsEveryBodyAsItsShapes) {
+TEST_F(BodyWindowTest, ThePicturesSwitchShowsEveryBodyAsItsShapes) {
     const b2Vec2 c = Named("pictured")->GetPosition();
     int x, y;
     WorldToScreen(c, &x, &y);
