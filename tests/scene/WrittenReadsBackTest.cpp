@@ -78,6 +78,20 @@ TEST(WrittenReadsBack, EveryFaultReproducerReadsBackWithTheSameText) {
         expectStableText(file);
 }
 
+// A mouse joint whose target is away from its anchor moves the target after it is made; that
+// must not wake a body the file keeps asleep.
+TEST(WrittenReadsBack, ABodyAsleepOnAMouseJointStaysAsleep) {
+    std::string error;
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world(
+        snap.readFromString(slurp(fault("sleeping-body-on-mouse-joint.json")), error));
+    ASSERT_TRUE(world) << error;
+    const b2Body* balloon = snap.getBodyByName("balloon");
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_FALSE(balloon->IsAwake());
+    EXPECT_EQ(static_cast<b2MouseJoint*>(world->GetJointList())->GetTarget(), b2Vec2(0, 6));
+}
+
 TEST(WrittenReadsBack, ASpringTooWeakForAStiffnessStaysASpring) {
     for (const char* name : {"spring-static-kinematic.json", "spring-underflow.json"}) {
         SCOPED_TRACE(name);
@@ -125,8 +139,8 @@ TEST(WrittenReadsBack, ABodyLeavingTheRegionIsTakenOutAndTheWorldStillReadsBack)
     EXPECT_EQ(body->GetLinearVelocity().x, 60.0f);
 }
 
-// Every sample scene and fuzz seed: identical text from the first write on, and the world stepped for
-// five seconds under the guard is written as text that reads back.
+// Every sample scene and fuzz seed: identical text from the first write on, and the world stepped
+// for five seconds under the guard is written as text that reads back to the same text.
 TEST(WrittenReadsBack, SampleScenesAndFuzzSeedsRoundTripAndStepIntoReadableFiles) {
     std::vector<fs::path> files;
     for (const char* dir :
@@ -144,6 +158,8 @@ TEST(WrittenReadsBack, SampleScenesAndFuzzSeedsRoundTripAndStepIntoReadableFiles
         Worldsnap snap(false);
         std::unique_ptr<b2World> world(snap.readFromString(stepped, error));
         EXPECT_TRUE(world) << error;
+        // And the stepped world, read back, is written as the same text.
+        EXPECT_EQ(readAndWrite(stepped, error), stepped);
     }
 }
 

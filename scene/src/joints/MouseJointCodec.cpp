@@ -14,7 +14,12 @@ b2Joint* readMouse(JointIn& in) {
     in.readSpring("frequency", "dampingRatio", d.stiffness, d.damping);
     const b2Vec2 target = e.getBoundedVec("target", kMaxCoordinate);
     b2Joint* joint = in.create(d);
-    if (joint) static_cast<b2MouseJoint*>(joint)->SetTarget(target);
+    if (!joint) return nullptr;
+    // Moving the target wakes the body; a body the file keeps asleep stays asleep.
+    b2Body* body = joint->GetBodyB();
+    const bool asleep = !body->IsAwake();
+    static_cast<b2MouseJoint*>(joint)->SetTarget(target);
+    if (asleep) body->SetAwake(false);
     return joint;
 }
 
