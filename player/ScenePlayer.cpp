@@ -71,18 +71,22 @@ std::vector<FileSignature> ScenePlayer::Signatures() const {
     return signatures;
 }
 
+void ScenePlayer::RememberSignatures(const FileSignature& scene) {
+    m_loadedSignature = Signatures();
+    m_loadedSignature[0] = scene;
+    m_seenSignature = m_loadedSignature;
+}
+
 bool ScenePlayer::Load(bool initial) {
     // Taken before the read: a change made while reading is seen at the next look.
     const FileSignature signature = SignatureOf(m_path);
     auto registry = std::make_shared<Worldsnap>(false);
     std::string error;
     std::unique_ptr<b2World> loaded(registry->readFromFile(m_path.c_str(), error));
-    // A failed read keeps the pictures of the running world under watch.
-    m_loadedSignature = Signatures();
-    m_loadedSignature[0] = signature;
-    m_seenSignature = m_loadedSignature;
     m_report.clear();
     if (!loaded) {
+        // The pictures of the running world stay under watch.
+        RememberSignatures(signature);
         const std::string what = initial
                                      ? m_style.failureHeadline
                                      : "Could not reload the scene file; the running world stays.";
@@ -121,9 +125,7 @@ bool ScenePlayer::Load(bool initial) {
     m_picturePaths.clear();
     for (const WorldsnapImage* record : records)
         if (!record->file.empty()) m_picturePaths.push_back(PathInFolder(m_folder, record->file));
-    m_loadedSignature = Signatures();
-    m_loadedSignature[0] = signature;
-    m_seenSignature = m_loadedSignature;
+    RememberSignatures(signature);
     for (const WorldsnapImage* record : records) {
         auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder);
         if (picture->textureId == 0) {
@@ -146,7 +148,10 @@ bool ScenePlayer::Load(bool initial) {
 
 bool ScenePlayer::ReloadIfChanged() {
     const std::vector<FileSignature> now = Signatures();
-    if (now[0].exists && m_notice.find("removed") != std::string::npos) m_notice.clear();
+    if (now[0].exists && m_fileRemoved) {
+        m_fileRemoved = false;
+        m_notice.clear();
+    }
     if (now == m_loadedSignature) {
         m_seenSignature = now;
         return false;
@@ -157,6 +162,7 @@ bool ScenePlayer::ReloadIfChanged() {
         return false;
     }
     if (!now[0].exists) {
+        m_fileRemoved = true;
         m_notice = FileNameOf(m_path) + " was removed; the running world stays";
         m_noticeUntil = TimePoint::max();
         return false;

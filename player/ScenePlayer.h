@@ -142,6 +142,8 @@ private:
 
     // Signatures of the scene file and then of every picture file it names.
     std::vector<FileSignature> Signatures() const;
+    // Takes the files' signatures as read now, `scene` (taken before the read) for the scene.
+    void RememberSignatures(const FileSignature& scene);
     bool ReloadNow();
 
     Clock m_clock;
@@ -149,6 +151,7 @@ private:
     std::vector<FileSignature> m_loadedSignature;
     std::vector<FileSignature> m_seenSignature;
     std::string m_notice;
+    bool m_fileRemoved = false;  // the notice says the scene file was removed
     TimePoint m_noticeUntil;
     TimePoint m_nextLook;
 
