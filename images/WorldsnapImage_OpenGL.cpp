@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdlib>
 #include <map>
-#include <set>
 
 #include "ImageQuad.h"
 #include "PictureFile.h"
