@@ -1,8 +1,8 @@
 #include "WorldsnapImage_OpenGL.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <map>
 

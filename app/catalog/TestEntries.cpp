@@ -1,7 +1,7 @@
 #include <deque>
 
-#include "SceneRowNames.h"
 #include "ScenePlayer.h"
+#include "SceneRowNames.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 

@@ -677,7 +677,8 @@ TEST_F(ImageRenderer, BatchDrawsWhatRenderDrawsWithOneCallPerRunOfATexture) {
     batch.Draw();
     const std::vector<Rgb> batched = GlTestWindow::Frame();
 
-    // Runs of one texture and one filter: quadrants with each filter in turn, black-white, quadrants.
+    // Runs of one texture and one filter: quadrants with each filter in turn, black-white,
+    // quadrants.
     EXPECT_EQ(batch.LastDrawCalls(), 7);
     int differing = 0, drawn = 0;
     for (size_t i = 0; i < batched.size(); ++i) {
