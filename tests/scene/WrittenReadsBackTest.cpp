@@ -92,6 +92,28 @@ TEST(WrittenReadsBack, ABodyAsleepOnAMouseJointStaysAsleep) {
     EXPECT_EQ(static_cast<b2MouseJoint*>(world->GetJointList())->GetTarget(), b2Vec2(0, 6));
 }
 
+// A body kept asleep keeps the velocity the file gives its centre of mass, even though the library
+// moves that velocity by the turn about each earlier centre as fixtures and mass data go in.
+TEST(WrittenReadsBack, ASleepingSpinnerOffItsCentreKeepsItsVelocity) {
+    const struct {
+        const char* name;
+        b2Vec2 velocity;
+    } cases[] = {{"spinner", b2Vec2(0.3f, -1.7f)}, {"weighted", b2Vec2(12.5f, 0.1f)}};
+    std::string error;
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world(
+        snap.readFromString(slurp(fault("sleeping-spinner-off-centre.json")), error));
+    ASSERT_TRUE(world) << error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const b2Body* body = snap.getBodyByName(c.name);
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->IsAwake());
+        EXPECT_NE(body->GetLocalCenter(), b2Vec2_zero);
+        EXPECT_EQ(body->GetLinearVelocity(), c.velocity);
+    }
+}
+
 TEST(WrittenReadsBack, ASpringTooWeakForAStiffnessStaysASpring) {
     for (const char* name : {"spring-static-kinematic.json", "spring-underflow.json"}) {
         SCOPED_TRACE(name);
