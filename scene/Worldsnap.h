@@ -119,6 +119,12 @@ private:
 
     b2World* j2b2World(const Json::Value& worldValue, ReadContext& ctx);
     b2Body* j2b2Body(b2World* world, const Json::Value& bodyValue, ReadContext& ctx);
+    // The fixtures and mass data of a body entry; true when the mass data was applied.
+    bool j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool storedMass,
+                       const b2MassData& massData, ReadContext& ctx);
+    // The definition velocity that leaves a body kept asleep with `bd`'s velocity.
+    b2Vec2 sleepingStartVelocity(const b2BodyDef& bd, const Json::Value& fixtures, bool storedMass,
+                                 const b2MassData& massData, const ReadContext& ctx);
     b2Fixture* j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx);
     b2Joint* j2b2Joint(b2World* world, const Json::Value& jointValue, ReadContext& ctx);
     WorldsnapImage* j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx);

@@ -1,6 +1,7 @@
 // Builds a world from a parsed scene. Every value is checked before it reaches the physics
 // library: a malformed value ends the read (the partial world is destroyed), an entry the library
 // would refuse is skipped with a warning and the read goes on.
+#include <algorithm>
 #include <cfloat>
 #include <exception>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "SceneLimits.h"
 #include "SceneValidation.h"
 #include "SpringConversion.h"
+#include "StartVelocity.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
@@ -150,9 +152,25 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     }
     bd.type = static_cast<b2BodyType>(type);
 
+    // The file holds the velocity of the final centre of mass (the writer stores
+    // GetLinearVelocity), but each move of the centre as fixtures and mass data go in adds the
+    // turn about the old centre. An awake body is given its velocity again at the end; a sleeping
+    // one cannot be (that would wake it), so its definition starts with the velocity that ends as
+    // the file's, found on copies of the body in a world of their own.
+    const b2Vec2 fileVelocity = bd.linearVelocity;
+    if (bd.type == b2_dynamicBody && !bd.awake && bd.angularVelocity != 0)
+        bd.linearVelocity = sleepingStartVelocity(bd, fixtures, storedMass, massData, ctx);
+
     b2Body* body = world->CreateBody(&bd);
     if (!name.empty()) setBodyName(body, name.c_str());
+    j2b2BodyParts(body, fixtures, storedMass, massData, ctx);
+    if (body->IsAwake()) body->SetLinearVelocity(fileVelocity);
+    return body;
+}
 
+bool Worldsnap::j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool storedMass,
+                              const b2MassData& massData, ReadContext& ctx) {
+    const std::string place = ctx.place;
     const Json::ArrayIndex fixtureCount = entryCount(fixtures);
     for (Json::ArrayIndex i = 0; i < fixtureCount; ++i) {
         ctx.place = place + " " + at("fixture", i);
@@ -163,19 +181,44 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     // A dynamic body whose fixtures give no mass (no density) gets the library's mass of 1 from
     // empty mass data, as before.
     const bool applyMass = storedMass || body->GetMass() <= 0;
-    const std::string refusal = applyMass ? worldsnap::checkMassData(body, massData) : "";
-    if (!applyMass) {
-        // The fixtures already gave the body its mass, centre and inertia.
-    } else if (refusal.empty()) {
-        body->SetMassData(&massData);
-    } else {
+    if (!applyMass) return false;  // the fixtures already gave the body its mass and inertia
+    const std::string refusal = worldsnap::checkMassData(body, massData);
+    if (!refusal.empty()) {
         ctx.warn(place, "mass data ignored: " + refusal);
+        return false;
     }
-    // Moving the centre of mass adds the turn about the old centre to the linear velocity, but
-    // the file holds the velocity of the final centre (the writer stores GetLinearVelocity).
-    // Setting it again would wake a sleeping body, which the library keeps without velocity.
-    if (body->IsAwake()) body->SetLinearVelocity(bd.linearVelocity);
-    return body;
+    body->SetMassData(&massData);
+    return true;
+}
+
+b2Vec2 Worldsnap::sleepingStartVelocity(const b2BodyDef& bd, const Json::Value& fixtures,
+                                        bool storedMass, const b2MassData& massData,
+                                        const ReadContext& ctx) {
+    // The copy says nothing and names nothing: the real body reports for itself.
+    std::vector<std::string> unheard;
+    ReadContext quiet{unheard, ctx.place, true};
+    b2World scratch(b2Vec2_zero);
+    b2Body* model = scratch.CreateBody(&bd);
+    const bool massApplied = j2b2BodyParts(model, fixtures, storedMass, massData, quiet);
+    if (model->GetLinearVelocity() == bd.linearVelocity) return bd.linearVelocity;
+
+    // Further copies are made from the model's shapes, in the order they were made (the list
+    // holds the newest first), so that every centre of mass on the way is the same.
+    std::vector<const b2Fixture*> parts;
+    for (const b2Fixture* f = model->GetFixtureList(); f; f = f->GetNext()) parts.push_back(f);
+    std::reverse(parts.begin(), parts.end());
+    const auto finalVelocity = [&](b2Vec2 start) {
+        b2BodyDef def = bd;
+        def.linearVelocity = start;
+        b2Body* copy = scratch.CreateBody(&def);
+        for (const b2Fixture* part : parts)
+            copy->CreateFixture(part->GetShape(), part->GetDensity());
+        if (massApplied) copy->SetMassData(&massData);
+        const b2Vec2 velocity = copy->GetLinearVelocity();
+        scratch.DestroyBody(copy);
+        return velocity;
+    };
+    return worldsnap::startVelocityFor(bd.linearVelocity, finalVelocity);
 }
 
 b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx) {
@@ -263,6 +306,6 @@ b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue,
     }
 
     b2Fixture* fixture = body->CreateFixture(&fd);
-    if (!name.empty()) setFixtureName(fixture, name.c_str());
+    if (!name.empty() && !ctx.scratch) setFixtureName(fixture, name.c_str());
     return fixture;
 }

@@ -9,8 +9,10 @@
 struct Worldsnap::ReadContext {
     std::vector<std::string>& warnings;
     std::string place;  // the entry being read, e.g. "body 3 fixture 1"
+    // Building a scratch copy of an entry: nothing is reported or named.
+    bool scratch = false;
 
     void warn(const std::string& where, const std::string& what) {
-        warnings.push_back(where + ": " + what);
+        if (!scratch) warnings.push_back(where + ": " + what);
     }
 };

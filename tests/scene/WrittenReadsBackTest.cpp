@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -93,12 +94,17 @@ TEST(WrittenReadsBack, ABodyAsleepOnAMouseJointStaysAsleep) {
 }
 
 // A body kept asleep keeps the velocity the file gives its centre of mass, even though the library
-// moves that velocity by the turn about each earlier centre as fixtures and mass data go in.
+// moves that velocity by the turn about each earlier centre as fixtures and mass data go in. The
+// spinner's velocity is larger than those moves and is kept bit for bit; the weighted body's
+// (12.5, 0.1) against moves of about (-13.3, -25.9) can only be met to the spacing of floats
+// near 26, and its text is kept from the first write on (the round trip above).
 TEST(WrittenReadsBack, ASleepingSpinnerOffItsCentreKeepsItsVelocity) {
     const struct {
         const char* name;
         b2Vec2 velocity;
-    } cases[] = {{"spinner", b2Vec2(0.3f, -1.7f)}, {"weighted", b2Vec2(12.5f, 0.1f)}};
+        float within;
+    } cases[] = {{"spinner", b2Vec2(30.3f, -41.7f), 0.0f},
+                 {"weighted", b2Vec2(12.5f, 0.1f), std::nextafter(26.0f, 32.0f) - 26.0f}};
     std::string error;
     Worldsnap snap(false);
     std::unique_ptr<b2World> world(
@@ -110,7 +116,12 @@ TEST(WrittenReadsBack, ASleepingSpinnerOffItsCentreKeepsItsVelocity) {
         ASSERT_NE(body, nullptr);
         EXPECT_FALSE(body->IsAwake());
         EXPECT_NE(body->GetLocalCenter(), b2Vec2_zero);
-        EXPECT_EQ(body->GetLinearVelocity(), c.velocity);
+        if (c.within == 0.0f) {
+            EXPECT_EQ(body->GetLinearVelocity(), c.velocity);
+        } else {
+            EXPECT_NEAR(body->GetLinearVelocity().x, c.velocity.x, c.within);
+            EXPECT_NEAR(body->GetLinearVelocity().y, c.velocity.y, c.within);
+        }
     }
 }
 
