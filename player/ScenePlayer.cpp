@@ -27,6 +27,10 @@ ScenePlayer::TimePoint SteadyNow() {
     return std::chrono::steady_clock::now();
 }
 
+b2World* ReadSceneFile(Worldsnap& registry, const std::string& path, std::string& error) {
+    return registry.readFromFile(path.c_str(), error);
+}
+
 }  // namespace
 
 bool FileSignature::operator==(const FileSignature& other) const {
@@ -51,13 +55,27 @@ ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneRepor
 }
 
 ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
-    : m_path(path), m_folder(FolderOf(path)), m_style(style), m_clock(SteadyNow) {}
+    : m_path(path),
+      m_folder(FolderOf(path)),
+      m_style(style),
+      m_clock(SteadyNow),
+      m_reader(ReadSceneFile) {}
 
+// A read under way is waited for (its future does so as it goes): it holds only copies, and its
+// world goes with it.
 ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::ReadFirst() {
     Load(true);
     m_nextLook = m_clock() + k_watchPeriod;
+}
+
+void ScenePlayer::SetSceneReader(SceneReader reader) {
+    m_reader = reader ? std::move(reader) : SceneReader(ReadSceneFile);
+}
+
+bool ScenePlayer::WaitForRead(std::chrono::milliseconds timeout) const {
+    return !m_pending.valid() || m_pending.wait_for(timeout) == std::future_status::ready;
 }
 
 void ScenePlayer::SetClock(Clock clock) {
@@ -77,12 +95,24 @@ void ScenePlayer::RememberSignatures(const FileSignature& scene) {
     m_seenSignature = m_loadedSignature;
 }
 
-bool ScenePlayer::Load(bool initial) {
+ScenePlayer::ReadResult ScenePlayer::ReadScene(const SceneReader& reader, const std::string& path) {
+    ReadResult read;
     // Taken before the read: a change made while reading is seen at the next look.
-    const FileSignature signature = SignatureOf(m_path);
-    auto registry = std::make_shared<Worldsnap>(false);
-    std::string error;
-    std::unique_ptr<b2World> loaded(registry->readFromFile(m_path.c_str(), error));
+    read.signature = SignatureOf(path);
+    read.registry = std::make_shared<Worldsnap>(false);
+    read.world.reset(reader(*read.registry, path, read.error));
+    return read;
+}
+
+bool ScenePlayer::Load(bool initial) {
+    return Adopt(ReadScene(m_reader, m_path), initial);
+}
+
+bool ScenePlayer::Adopt(ReadResult read, bool initial) {
+    const FileSignature& signature = read.signature;
+    std::shared_ptr<Worldsnap>& registry = read.registry;
+    std::unique_ptr<b2World>& loaded = read.world;
+    const std::string& error = read.error;
     m_report.clear();
     if (!loaded) {
         // The pictures of the running world stay under watch.
@@ -147,6 +177,11 @@ bool ScenePlayer::Load(bool initial) {
 }
 
 bool ScenePlayer::ReloadIfChanged() {
+    if (TakeEndedRead()) return true;
+    return !ReadPending() && LookForChange() && ReloadNow();
+}
+
+bool ScenePlayer::LookForChange() {
     const std::vector<FileSignature> now = Signatures();
     if (now[0].exists && m_fileRemoved) {
         m_fileRemoved = false;
@@ -167,11 +202,19 @@ bool ScenePlayer::ReloadIfChanged() {
         m_noticeUntil = TimePoint::max();
         return false;
     }
-    return ReloadNow();
+    return true;
 }
 
 bool ScenePlayer::ReloadNow() {
-    if (!Load(false)) return false;
+    return Reloaded(Load(false));
+}
+
+bool ScenePlayer::Reloaded(bool read) {
+    if (!read) {
+        // The report says why; a "Reading" notice has had its time.
+        if (!m_fileRemoved) m_notice.clear();
+        return false;
+    }
     ++m_reloads;
     m_notice = "Reloaded " + FileNameOf(m_path);
     m_noticeUntil = m_clock() + std::chrono::seconds(2);
@@ -179,7 +222,29 @@ bool ScenePlayer::ReloadNow() {
 }
 
 void ScenePlayer::Reload() {
-    ReloadNow();
+    StartRead();
+}
+
+void ScenePlayer::StartRead() {
+    if (ReadPending()) {
+        m_readAgain = true;
+        return;
+    }
+    // The task gets its own copies: it may outlive a frame, and runs while the frame draws.
+    m_pending = std::async(std::launch::async, ReadScene, m_reader, m_path);
+    m_notice = "Reading " + FileNameOf(m_path) + " ...";
+    m_noticeUntil = TimePoint::max();
+}
+
+bool ScenePlayer::TakeEndedRead() {
+    if (!ReadPending() || m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    const bool read = Reloaded(Adopt(m_pending.get(), false));
+    if (m_readAgain) {
+        m_readAgain = false;
+        StartRead();
+    }
+    return read;
 }
 
 std::string ScenePlayer::Notice() const {
@@ -187,10 +252,12 @@ std::string ScenePlayer::Notice() const {
 }
 
 void ScenePlayer::WatchFile() {
+    TakeEndedRead();
+    if (ReadPending()) return;
     const TimePoint now = m_clock();
     if (now < m_nextLook) return;
     m_nextLook = now + k_watchPeriod;
-    ReloadIfChanged();
+    if (LookForChange()) StartRead();
 }
 
 void ScenePlayer::Step(Settings* settings) {

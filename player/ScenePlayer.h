@@ -7,13 +7,16 @@
 // beside the scene.
 //
 // A file that cannot be read leaves an empty world and says why, in the window and on stderr; a
-// change that cannot be read keeps the running world and says why.
+// change that cannot be read keeps the running world and says why. A changed file (and F5) is
+// read and built into a world away from the frame, while the running world goes on and the
+// window says "Reading NAME ..."; the frame swaps the new world in once the read has ended.
 //
 // A test built on the player (the demo) reads through it and adds what is its own through the
 // hooks SceneRead and PictureColour, drawing with the stages its Step is made of.
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +51,10 @@ public:
     using TimePoint = std::chrono::steady_clock::time_point;
     // Where the file watch reads the time; the steady clock unless a caller gives another.
     using Clock = std::function<TimePoint()>;
+    // Reads a scene file into a world, filling `registry`; null with `error` set when it cannot.
+    // A reload runs it away from the frame, so it may use nothing but its arguments.
+    using SceneReader =
+        std::function<b2World*(Worldsnap& registry, const std::string& path, std::string& error)>;
 
     // Reads the scene at `path`; relative picture names are taken from the scene's folder.
     explicit ScenePlayer(const std::string& path);
@@ -68,15 +75,25 @@ public:
     bool SceneLoaded() const { return m_loaded; }
     // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
-    // Looks at the file now (the step does so a few times a second) and reads it again when it
-    // changed and has stayed unchanged since the previous look. True when a new world was read.
-    // A change to a picture file the scene uses counts as a change of the scene.
+    // Looks at the file now and reads it again, on this thread, when it changed and has stayed
+    // unchanged since the previous look. True when a new world was read. A change to a picture
+    // file the scene uses counts as a change of the scene. (The step looks a few times a second
+    // and reads away from the frame.) While a read runs away from the frame it reads nothing.
     bool ReloadIfChanged();
-    // Reads the file again now, changed or not (F5).
+    // F5: starts reading the file again, changed or not, away from the frame; the frame swaps the
+    // new world in when the read has ended. Asked while a read is under way, it reads once more
+    // after that one.
     void Reload() override;
     int ReloadCount() const { return m_reloads; }
     // The step looks at the file once a watch period has passed on this clock.
     void SetClock(Clock clock);
+    // The reader of every later read; null gives back the scene file reader.
+    void SetSceneReader(SceneReader reader);
+    // True while a read runs away from the frame (until the frame takes its world).
+    bool ReadPending() const { return m_pending.valid(); }
+    // Waits at most `timeout` for a read away from the frame to end; true when none is running
+    // any more. The next frame takes its world.
+    bool WaitForRead(std::chrono::milliseconds timeout) const;
 
     // The pictures of the last good read that could be loaded, in drawing order.
     const std::vector<Picture>& Pictures() const { return m_pictures; }
@@ -86,8 +103,9 @@ public:
     std::vector<const WorldsnapImage_OpenGL*> PicturesNamed(const std::string& name) const;
     // True when a picture is drawn on the body.
     bool HasPicture(const b2Body* body) const;
-    // A short line about the file under the report: "Reloaded NAME" for two seconds after a
-    // reload, or that the file was removed while it stays away. Empty when there is none.
+    // A short line about the file under the report: "Reading NAME ..." while a reload reads it,
+    // "Reloaded NAME" for two seconds after a reload, or that the file was removed while it stays
+    // away. Empty when there is none.
     std::string Notice() const;
 
     // How often the file is looked at.
@@ -111,7 +129,8 @@ protected:
 
     // ---- Stages of Step, in its order ----
 
-    // Looks at the file when a watch period has passed since the last look.
+    // Swaps in the world of a read that has ended away from the frame; then looks at the file
+    // when a watch period has passed since the last look and no read is under way.
     void WatchFile();
     // Steps the world under the guard: a body that leaves the region the scene format holds or
     // stops being finite is taken out of the simulation, the player pauses and the overlay says
@@ -125,8 +144,25 @@ protected:
     void DrawReport();
 
 private:
-    // Reads the file into a new world; on success replaces the running one. Reports either way.
+    // What one read of the file gives: made without GL, so that it can run away from the frame.
+    struct ReadResult {
+        FileSignature signature;  // taken before the read
+        std::shared_ptr<Worldsnap> registry;
+        std::unique_ptr<b2World> world;
+        std::string error;
+    };
+    static ReadResult ReadScene(const SceneReader& reader, const std::string& path);
+    // On success replaces the running world with the read one and loads its pictures; reports
+    // either way.
+    bool Adopt(ReadResult read, bool initial);
+    // Reads the file into a new world on this thread and adopts it.
     bool Load(bool initial);
+    // Starts a read away from the frame, or asks for one more when one is under way.
+    void StartRead();
+    // Adopts the world of a read away from the frame that has ended; true when a new world is in.
+    bool TakeEndedRead();
+    // Says what a reload did: the notice, the count.
+    bool Reloaded(bool read);
 
     std::string m_path;
     std::string m_folder;
@@ -144,6 +180,8 @@ private:
     std::vector<FileSignature> Signatures() const;
     // Takes the files' signatures as read now, `scene` (taken before the read) for the scene.
     void RememberSignatures(const FileSignature& scene);
+    // True when the files changed and have stayed unchanged since the previous look.
+    bool LookForChange();
     bool ReloadNow();
 
     Clock m_clock;
@@ -154,6 +192,11 @@ private:
     bool m_fileRemoved = false;  // the notice says the scene file was removed
     TimePoint m_noticeUntil;
     TimePoint m_nextLook;
+
+    SceneReader m_reader;
+    // The read running away from the frame, if any; its task holds copies of what it uses.
+    std::future<ReadResult> m_pending;
+    bool m_readAgain = false;  // F5 came while a read was under way
 
     WorldGuard m_guard;
     // The overlay keeps at most this many lines of guard notices.

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +135,9 @@ protected:
     TempDir dir{"skyrig-player"};
     std::string scene;
 };
+
+// Longer than any read of a test scene takes, even under the sanitizers.
+constexpr std::chrono::milliseconds k_readDeadline{30000};
 
 bool IsGreen(Rgb p) {
     return p.g > 200 && p.r < 40 && p.b < 40;
@@ -377,9 +384,12 @@ TEST_F(Player, ReloadSaysWhatItDidAndWatchesThePictures) {
     EXPECT_EQ(player.Notice(), "scene.json was removed; the running world stays");
     EXPECT_TRUE(player.SceneLoaded());
 
-    // Back, and F5 reads it at once.
+    // Back, and F5 reads it at once, away from the frame; the next frame takes the world.
     WriteScene(scene, 2.0f);
     player.Reload();
+    EXPECT_EQ(player.Notice(), "Reading scene.json ...");
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    player.Step(&settings);
     EXPECT_EQ(player.ReloadCount(), 3);
     EXPECT_EQ(player.Notice(), "Reloaded scene.json");
 }
@@ -411,3 +421,202 @@ TEST_F(Player, AHandWrittenRecordIsDrawnAndAMissingPictureIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene reader for the player that reads the file and then holds the read until the test lets
+// it go; it counts the reads and the most that ran at once. Shared, so that it outlives whatever
+// holds it.
+struct HeldReads {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false;
+    int started = 0;
+    int filesRead = 0;
+    int ended = 0;
+    int inside = 0;
+    int mostInside = 0;
+
+    static ScenePlayer::SceneReader ReaderOf(const std::shared_ptr<HeldReads>& held) {
+        return [held](Worldsnap& registry, const std::string& path, std::string& error) {
+            std::unique_lock<std::mutex> lock(held->mutex);
+            ++held->started;
+            held->mostInside = std::max(held->mostInside, ++held->inside);
+            lock.unlock();
+            b2World* world = registry.readFromFile(path.c_str(), error);
+            lock.lock();
+            ++held->filesRead;
+            held->changed.notify_all();
+            held->changed.wait(lock, [&] { return held->released; });
+            --held->inside;
+            ++held->ended;
+            held->changed.notify_all();
+            return world;
+        };
+    }
+    // Until `reads` reads have read their file.
+    bool WaitFilesRead(int reads) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, k_readDeadline, [&] { return filesRead >= reads; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+    int Started() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return started;
+    }
+    int Ended() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ended;
+    }
+};
+
+const b2Body* BoxOf(const ScenePlayer& player) {
+    for (const b2Body* b = player.m_world->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody && b->GetFixtureList()->GetType() == b2Shape::e_polygon)
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+// While a reload reads the file the running world goes on being stepped and drawn, and the
+// window says so; F5 again meanwhile reads once more after it, never two at once.
+TEST_F(Player, AReloadReadsAwayFromTheFrameWhileTheRunningWorldGoesOn) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_TRUE(player.SceneLoaded());
+    auto held = std::make_shared<HeldReads>();
+    player.SetSceneReader(HeldReads::ReaderOf(held));
+
+    WriteScene(scene, -3.0f);
+    player.Reload();
+    ASSERT_TRUE(held->WaitFilesRead(1));
+    player.Reload();
+    Settings settings = Running();
+    const int32 stepsBefore = player.m_stepCount;
+    for (int i = 0; i < 5; ++i) {
+        ClearView();
+        player.Step(&settings);
+    }
+    EXPECT_TRUE(player.ReadPending());
+    EXPECT_EQ(player.m_stepCount, stepsBefore + 5);
+    const b2Body* box = BoxOf(player);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPosition().x, -5.0f);
+    EXPECT_LT(box->GetPosition().y, 4.0f);  // falling
+    EXPECT_TRUE(IsGreen(PixelAt(box->GetPosition().x, box->GetPosition().y)));
+    EXPECT_EQ(player.Notice(), "Reading scene.json ...");
+    EXPECT_EQ(player.ReloadCount(), 0);
+
+    held->Release();
+    // The first read is taken by a frame, which starts the one F5 asked for meanwhile.
+    for (int reads = 1; reads <= 2; ++reads) {
+        ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+        ClearView();
+        player.Step(&settings);
+        EXPECT_EQ(player.ReloadCount(), reads);
+    }
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    player.Step(&settings);
+    EXPECT_FALSE(player.ReadPending());
+    EXPECT_EQ(held->Ended(), 2);
+    EXPECT_EQ(held->Started(), 2);
+    EXPECT_EQ(held->mostInside, 1);
+    EXPECT_EQ(player.Notice(), "Reloaded scene.json");
+    box = BoxOf(player);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetPosition().x, -3.0f);
+    EXPECT_TRUE(player.Report().empty());
+}
+
+// A file changed while it is being read is read again once that read has ended.
+TEST_F(Player, AChangeDuringAReadIsReadAfterIt) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    static ScenePlayer::TimePoint now;
+    player.SetClock([] { return now; });
+    auto held = std::make_shared<HeldReads>();
+    player.SetSceneReader(HeldReads::ReaderOf(held));
+    Settings settings = Running();
+    settings.pause = 1;
+    auto frame = [&] {
+        now += ScenePlayer::k_watchPeriod;
+        player.Step(&settings);
+    };
+
+    WriteScene(scene, -3.0f);
+    frame();  // seen changing
+    frame();  // settled: the read starts
+    ASSERT_TRUE(held->WaitFilesRead(1));
+    WriteScene(scene, 2.0f);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(held->Started(), 1);
+
+    held->Release();
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    frame();  // the world of -3 goes in, and the file is seen changed since
+    EXPECT_EQ(BoxOf(player)->GetPosition().x, -3.0f);
+    frame();  // settled: read again
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    frame();
+    EXPECT_EQ(player.ReloadCount(), 2);
+    EXPECT_EQ(BoxOf(player)->GetPosition().x, 2.0f);
+}
+
+// A file that cannot be read, read away from the frame, keeps the running world and says why.
+TEST_F(Player, ABrokenFileReadAwayFromTheFrameKeepsTheWorldAndSaysWhy) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    auto held = std::make_shared<HeldReads>();
+    player.SetSceneReader(HeldReads::ReaderOf(held));
+    std::ofstream(scene, std::ios::trunc) << "{ \"body\": [ {\"type\"";
+    player.Reload();
+    Settings settings = Running();
+    settings.pause = 1;
+    player.Step(&settings);
+    held->Release();
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    testing::internal::CaptureStderr();
+    player.Step(&settings);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(scene), std::string::npos) << err;
+    EXPECT_FALSE(player.ReadPending());
+    EXPECT_EQ(player.ReloadCount(), 0);
+    ASSERT_GE(player.Report().size(), 2u);
+    EXPECT_EQ(player.Report()[0], "Could not reload the scene file; the running world stays.");
+    EXPECT_EQ(player.Notice(), "");
+    ASSERT_NE(BoxOf(player), nullptr);
+    EXPECT_EQ(BoxOf(player)->GetPosition().x, -5.0f);
+    EXPECT_EQ(player.Pictures().size(), 1u);
+}
+
+// A player that goes (another test chosen, the program quits) while a read runs waits for the
+// read and lets its world go. The read is still held when the destructor starts: a player built
+// on this one (as the demo is) lets it go from its own destructor, which runs first.
+TEST_F(Player, APlayerDestroyedDuringAReadWaitsForItCleanly) {
+    struct ReleasingPlayer : ScenePlayer {
+        ReleasingPlayer(const std::string& path, std::shared_ptr<HeldReads> held)
+            : ScenePlayer(path), m_held(std::move(held)) {}
+        ~ReleasingPlayer() override {
+            EXPECT_EQ(m_held->Ended(), 0);
+            m_held->Release();
+        }
+        std::shared_ptr<HeldReads> m_held;
+    };
+    WriteScene(scene, -5.0f);
+    auto held = std::make_shared<HeldReads>();
+    {
+        ReleasingPlayer player(scene, held);
+        player.SetSceneReader(HeldReads::ReaderOf(held));
+        player.Reload();
+        ASSERT_TRUE(held->WaitFilesRead(1));
+        Settings settings = Running();
+        player.Step(&settings);
+        EXPECT_TRUE(player.ReadPending());
+    }
+    EXPECT_EQ(held->Ended(), 1);
+}

@@ -173,11 +173,14 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     // The player's file watch reads this clock: frames 50 ms apart, without waiting for them.
     static ScenePlayer::TimePoint now;
     Player()->SetClock([] { return now; });
+    // The read runs away from the frame: wait for it, and a frame takes its world.
     auto framesFor = [](int ms) {
         for (int elapsed = 0; elapsed < ms; elapsed += 50) {
             now += std::chrono::milliseconds(50);
             RunShellFrames(1);
         }
+        ASSERT_TRUE(Player()->WaitForRead(std::chrono::seconds(30)));
+        RunShellFrames(1);
     };
 
     testing::internal::CaptureStderr();
