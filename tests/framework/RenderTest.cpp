@@ -64,6 +64,21 @@ TEST_F(RenderTest, SolidCircleFillsOutlinesAndDrawsItsAxis) {
     ExpectNear(GlTestWindow::Pixel(400, 200), Rgb{0, 0, 0}, 0, "outside");
 }
 
+// A view that squashes y by half (a window resized out of proportion): the circle is drawn as
+// its 16-point rim, an ellipse on screen. Its rim once overran the polygon-sized work arrays.
+TEST_F(RenderTest, SolidCircleThroughASquashedViewIsAnEllipse) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, GlTestWindow::Width(), 0.0, 2.0 * GlTestWindow::Height(), -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    draw.DrawSolidCircle(b2Vec2(300.5f, 400.5f), 80.0f, b2Vec2(1.0f, 0.0f),
+                         b2Color(0.0f, 1.0f, 0.0f));
+    draw.Flush();
+    ExpectNear(GlTestWindow::Pixel(300, 225), Rgb{0, Byte(0.25f), 0}, 2, "fill");
+    ExpectNear(GlTestWindow::Pixel(360, 200), Rgb{0, 255, 0}, 2, "axis");
+    ExpectNear(GlTestWindow::Pixel(300, 250), Rgb{0, 0, 0}, 0, "beyond the squashed rim");
+}
+
 TEST_F(RenderTest, OutlineOperationsDrawInTheirColourWithoutBlending) {
     glEnable(GL_BLEND);  // the outline operations leave blending as they find it
     glBlendFunc(GL_ONE, GL_ZERO);
