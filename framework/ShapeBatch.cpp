@@ -16,6 +16,8 @@ namespace {
 constexpr float k_margin = 0.625f;
 // An edge too short to have a direction never counts as the nearest.
 constexpr float k_farAway = 1.0e6f;
+// The most corners one solid outline has: a polygon's, or a circle's rim drawn as a polygon.
+constexpr int k_maxOutlineCorners = std::max(b2_maxPolygonVertices, kCircleSegments);
 
 struct Edge {
     float a, b, c;  // a x + b y + c: distance inside, along the pixel axis the edge steps on
@@ -95,9 +97,9 @@ void ShapeBatch::PushPolygonPixels(const b2Vec2* p, int32 count, const b2Color& 
     float area = 0.0f;
     for (int32 i = 0; i < count; ++i) area += b2Cross(p[i], p[(i + 1) % count]);
     const float orientation = area < 0.0f ? -1.0f : 1.0f;
-    Edge edges[b2_maxPolygonVertices];
+    Edge edges[k_maxOutlineCorners];
     for (int32 i = 0; i < count; ++i) edges[i] = EdgeThrough(p[i], p[(i + 1) % count], orientation);
-    b2Vec2 corners[b2_maxPolygonVertices];
+    b2Vec2 corners[k_maxOutlineCorners];
     for (int32 i = 0; i < count; ++i)
         corners[i] = MiterCorner(p[i], edges[(i + count - 1) % count], edges[i]);
 
