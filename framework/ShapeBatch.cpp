@@ -14,6 +14,9 @@ namespace {
 // Pixels a shape's quad reaches beyond its outline, so that the outline's outer half (pixel
 // centres up to half a pixel outside) is drawn.
 constexpr float k_margin = 0.625f;
+// Runs of one kind of solid drawn with a call each; beyond this many, the calls would cost more
+// than the cheaper program saves.
+constexpr size_t k_mostRunsDrawnApart = 16;
 // An edge too short to have a direction never counts as the nearest.
 constexpr float k_farAway = 1.0e6f;
 // The most corners one solid outline has: a polygon's, or a circle's rim drawn as a polygon.
@@ -124,6 +127,7 @@ void ShapeBatch::PushPolygonPixels(const b2Vec2* p, int32 count, const b2Color& 
         for (int32 i = 0; i < count; ++i) vertex(corners[i], edges[0], edges[1], edges[2], last);
         for (int32 i = 1; i + 1 < count; ++i)
             m_indices.insert(m_indices.end(), {first, first + GLuint(i), first + GLuint(i) + 1});
+        NoteSolid(SolidShapeKinds::Polygons, 3 * (count - 2));
         return;
     }
     // More edges than a vertex carries: a fan from the centre, each triangle knowing its own
@@ -142,6 +146,7 @@ void ShapeBatch::PushPolygonPixels(const b2Vec2* p, int32 count, const b2Color& 
         vertex(corners[next], before, own, after, own);
         m_indices.insert(m_indices.end(), {base, base + 1, base + 2});
     }
+    NoteSolid(SolidShapeKinds::Polygons, 3 * count);
 }
 
 bool ShapeBatch::AddSolidCircle(const b2Vec2& centre, float radius, const b2Vec2& axis,
@@ -173,7 +178,14 @@ bool ShapeBatch::AddSolidCircle(const b2Vec2& centre, float radius, const b2Vec2
         m_solids.push_back(v);
     }
     m_indices.insert(m_indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    NoteSolid(SolidShapeKinds::Circles, 6);
     return true;
+}
+
+void ShapeBatch::NoteSolid(SolidShapeKinds kind, int32 indices) {
+    if (m_runs.empty() || m_runs.back().kind != kind)
+        m_runs.push_back(SolidRun{kind, m_indices.size() - indices, 0});
+    m_runs.back().count += indices;
 }
 
 void ShapeBatch::AddSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& colour) {
@@ -205,6 +217,7 @@ void ShapeBatch::Flush() {
     if (!m_points.empty()) DrawPoints();
     m_solids.clear();
     m_indices.clear();
+    m_runs.clear();
     m_lineVertices.clear();
     m_lineColours.clear();
     m_points.clear();
@@ -224,7 +237,6 @@ void ShapeBatch::DrawSolids() {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(SolidShapeProgram());
     const GLsizei stride = sizeof(SolidVertex);
     const SolidVertex* v = m_solids.data();
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -237,8 +249,19 @@ void ShapeBatch::DrawSolids() {
         glEnableVertexAttribArray(slots[i]);
         glVertexAttribPointer(slots[i], 3, GL_FLOAT, GL_FALSE, stride, attributes[i]);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT,
-                   m_indices.data());
+    if (m_runs.size() <= k_mostRunsDrawnApart) {
+        // Each run of one kind by that kind's program, in the order they came.
+        for (const SolidRun& run : m_runs) {
+            glUseProgram(SolidShapeProgram(run.kind));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                           m_indices.data() + run.firstIndex);
+        }
+    } else {
+        // Kinds interleaved finely: one call by the program for both.
+        glUseProgram(SolidShapeProgram(SolidShapeKinds::Both));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_INT,
+                       m_indices.data());
+    }
     for (GLuint slot : slots) glDisableVertexAttribArray(slot);
     glUseProgram(0);
     glDisable(GL_BLEND);

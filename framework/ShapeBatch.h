@@ -1,6 +1,7 @@
 // One frame's debug geometry gathered into arrays and drawn with a few calls: solid polygons and
-// circles (fill and outline together, by SolidShapeProgram) in one call, lines in one, points in
-// one a size. Geometry outside the view is dropped as it arrives.
+// circles (fill and outline together, by SolidShapeProgram) in one call per run of one kind, or
+// in one call when the kinds alternate often; lines in one call, points in one a size. Geometry
+// outside the view is dropped as it arrives.
 #pragma once
 
 #include <GL/gl.h>
@@ -8,6 +9,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "SolidShapeProgram.h"
 
 class ShapeBatch {
 public:
@@ -33,6 +36,11 @@ private:
         float r, g, b, kind;  // kind: 0 polygon, 1 circle
         float a[3], bb[3], c[3], d[3];
     };
+    // Consecutive solids of one kind: a range of m_indices.
+    struct SolidRun {
+        SolidShapeKinds kind;
+        size_t firstIndex, count;
+    };
     struct PointGroup {
         float size;
         std::vector<float> vertices;  // x, y
@@ -44,6 +52,7 @@ private:
     b2Vec2 ToPixels(const b2Vec2& p) const;
     bool InView(const b2Vec2& lower, const b2Vec2& upper) const;
     void PushPolygonPixels(const b2Vec2* p, int32 count, const b2Color& colour);
+    void NoteSolid(SolidShapeKinds kind, int32 indices);
     void DrawSolids();
     void DrawLines();
     void DrawPoints();
@@ -56,6 +65,7 @@ private:
 
     std::vector<SolidVertex> m_solids;
     std::vector<GLuint> m_indices;
+    std::vector<SolidRun> m_runs;
     std::vector<float> m_lineVertices;  // world x, y
     std::vector<float> m_lineColours;   // r, g, b
     std::vector<PointGroup> m_points;

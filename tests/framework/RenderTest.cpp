@@ -354,3 +354,38 @@ TEST_F(RenderTest, NothingIsDrawnUntilFlushAndTextFlushesFirst) {
     draw.DrawString(600, 40, "text");
     EXPECT_EQ(GlTestWindow::Pixel(150, 100), (Rgb{255, 255, 255}));
 }
+
+TEST_F(RenderTest, InterleavedPolygonsAndCirclesKeepTheirOrderWhicheverProgramPaintsThem) {
+    // Each pair: a red circle, then a green square over its right half. Gathered in one batch the
+    // kinds alternate too often for a call per run; flushed pair by pair each run has its own
+    // call and program. Both must paint the same pixels, the later shape on top.
+    const b2Color red(1.0f, 0.0f, 0.0f), green(0.0f, 1.0f, 0.0f);
+    auto drawPair = [&](int i) {
+        const float x = 30.0f + 45.0f * static_cast<float>(i);
+        draw.DrawSolidCircle(b2Vec2(x + 0.5f, 300.5f), 18.0f, b2Vec2(0.0f, 1.0f), red);
+        const b2Vec2 square[4] = {
+            {x + 0.5f, 290.5f}, {x + 30.5f, 290.5f}, {x + 30.5f, 310.5f}, {x + 0.5f, 310.5f}};
+        draw.DrawSolidPolygon(square, 4, green);
+    };
+    constexpr int kPairs = 20;
+    ResetPixelView();
+    for (int i = 0; i < kPairs; ++i) drawPair(i);
+    draw.Flush();
+    const std::vector<Rgb> oneBatch = GlTestWindow::Frame();
+
+    ResetPixelView();
+    for (int i = 0; i < kPairs; ++i) {
+        drawPair(i);
+        draw.Flush();
+    }
+    const std::vector<Rgb> pairByPair = GlTestWindow::Frame();
+
+    EXPECT_EQ(DifferingPixels(oneBatch, pairByPair), 0);
+    for (int i = 0; i < kPairs; ++i) {
+        const int x = 30 + 45 * i;
+        // The square's left outline crosses the circle's fill: drawn later, it is on top.
+        EXPECT_EQ(GlTestWindow::Pixel(x, 300), (Rgb{0, 255, 0})) << "pair " << i;
+        // Left of the square only the circle's fill.
+        ExpectNear(GlTestWindow::Pixel(x - 8, 300), Rgb{Byte(0.25f), 0, 0}, 2, "circle fill");
+    }
+}
