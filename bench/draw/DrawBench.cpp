@@ -37,10 +37,26 @@ namespace {
 const int kSizes[] = {1000, 2000, 5000, 10000};
 constexpr int kWarmUpFrames = 10;
 constexpr int kTimedFrames = 60;
+// A shared machine disturbs single runs by a third either way: each benchmark runs this many
+// times, and the baselines subtracted (empty frame, step) are the medians of their runs.
+constexpr int kRepetitions = 5;
+
+// Values of repeated runs, and their median.
+struct Samples {
+    std::vector<double> values;
+    void Add(double v) { values.push_back(v); }
+    double Median() const {
+        if (values.empty()) return 0.0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    }
+};
 
 // Rows of the shell's table: the empty scene first, then per size the plain and pictured pyramid.
 std::vector<std::string> g_sceneFiles;
-double g_emptyFrameMs = 0.0;
+Samples g_emptyFrameMs;
 
 // Row 0 of the shell's table is the demo, row 1 the empty scene.
 constexpr int kEmptyRow = 1;
@@ -119,8 +135,8 @@ double ProcessCpuMs() {
 }
 
 // CPU time of the step alone per pyramid size, measured on a fresh world by BM_PyramidStep.
-double g_stepCpuMs[4] = {};
-double g_emptyFrameCpuMs = 0.0;
+Samples g_stepCpuMs[4];
+Samples g_emptyFrameCpuMs;
 
 // Runs the timed frames; returns the mean frame and the mean physics step inside it.
 FrameTimes TimedFrames(benchmark::State& state) {
@@ -144,11 +160,16 @@ FrameTimes TimedFrames(benchmark::State& state) {
 void BM_EmptyFrame(benchmark::State& state) {
     ChooseRow(kEmptyRow, 0);
     const FrameTimes times = TimedFrames(state);
-    g_emptyFrameMs = times.frameMs;
-    g_emptyFrameCpuMs = times.frameCpuMs;
+    g_emptyFrameMs.Add(times.frameMs);
+    g_emptyFrameCpuMs.Add(times.frameCpuMs);
     state.counters["frame_cpu_ms"] = times.frameCpuMs;
 }
-BENCHMARK(BM_EmptyFrame)->Iterations(kTimedFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)
+    ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same frames' physics alone: the scene read afresh and stepped as the frame steps it, with
 // the same warm-up, timed in CPU time of this thread.
@@ -172,14 +193,17 @@ void BM_PyramidStep(benchmark::State& state) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
     const double ms = 1e3 * static_cast<double>(t1.tv_sec - t0.tv_sec) +
                       1e-6 * static_cast<double>(t1.tv_nsec - t0.tv_nsec);
-    g_stepCpuMs[sizeIndex] =
+    const double stepCpuMs =
         ms / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    g_stepCpuMs[sizeIndex].Add(stepCpuMs);
     state.counters["boxes"] = kSizes[sizeIndex];
-    state.counters["step_cpu_ms"] = g_stepCpuMs[sizeIndex];
+    state.counters["step_cpu_ms"] = stepCpuMs;
 }
 BENCHMARK(BM_PyramidStep)
     ->DenseRange(0, 3)
     ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 void BM_PyramidFrame(benchmark::State& state) {
@@ -189,12 +213,12 @@ void BM_PyramidFrame(benchmark::State& state) {
     const FrameTimes times = TimedFrames(state);
     state.counters["boxes"] = kSizes[sizeIndex];
     state.counters["step_ms"] = times.stepMs;
-    state.counters["draw_ms"] = times.frameMs - times.stepMs - g_emptyFrameMs;
-    state.counters["draw/step"] =
-        times.stepMs > 0.0 ? (times.frameMs - times.stepMs - g_emptyFrameMs) / times.stepMs : 0.0;
+    const double drawMs = times.frameMs - times.stepMs - g_emptyFrameMs.Median();
+    state.counters["draw_ms"] = drawMs;
+    state.counters["draw/step"] = times.stepMs > 0.0 ? drawMs / times.stepMs : 0.0;
     // The same split in CPU time, which other programs sharing the machine disturb less.
-    const double stepCpuMs = g_stepCpuMs[sizeIndex];
-    const double drawCpuMs = times.frameCpuMs - stepCpuMs - g_emptyFrameCpuMs;
+    const double stepCpuMs = g_stepCpuMs[sizeIndex].Median();
+    const double drawCpuMs = times.frameCpuMs - stepCpuMs - g_emptyFrameCpuMs.Median();
     state.counters["frame_cpu_ms"] = times.frameCpuMs;
     state.counters["draw_cpu_ms"] = drawCpuMs;
     state.counters["draw/step_cpu"] = stepCpuMs > 0.0 ? drawCpuMs / stepCpuMs : 0.0;
@@ -203,6 +227,8 @@ void BM_PyramidFrame(benchmark::State& state) {
 BENCHMARK(BM_PyramidFrame)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(kTimedFrames)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
