@@ -27,7 +27,11 @@ varying vec4 distances;
 varying vec4 disc;
 varying vec2 axis;
 #endif
-varying vec4 colour;
+#if POLYGONS && CIRCLES
+varying vec4 colour;  // alpha: the kind
+#else
+varying vec3 colour;
+#endif
 void main() {
     vec2 p = gl_Vertex.xy;
 #if POLYGONS && CIRCLES
@@ -48,7 +52,11 @@ void main() {
 #if POLYGONS && CIRCLES
     }
 #endif
+#if POLYGONS && CIRCLES
     colour = gl_Color;
+#else
+    colour = gl_Color.rgb;
+#endif
     gl_Position = gl_ModelViewProjectionMatrix * gl_Vertex;
 }
 )";
@@ -67,7 +75,11 @@ const vec2 k_normal1 = vec2(0.98078528, 0.19509032);
 const vec2 k_normal2 = vec2(0.83146961, 0.55557023);
 const float k_apothem = 0.98078528;
 #endif
+#if POLYGONS && CIRCLES
 varying vec4 colour;
+#else
+varying vec3 colour;
+#endif
 
 void main() {
     float inside;
