@@ -156,15 +156,6 @@ void WorldToScreen(b2Vec2 p, int* x, int* y) {
     *y = int(std::lround(s.th - (p.y - (s.view.centre.y - halfH)) / (2.0f * halfH) * s.th));
 }
 
-void ClickAt(int x, int y) {
-    MousePassiveMotion(x, y);
-    RunShellFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    RunShellFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    RunShellFrames(2);
-}
-
 void ClickWorld(b2Vec2 p) {
     int x, y;
     WorldToScreen(p, &x, &y);
