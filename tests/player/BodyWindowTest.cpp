@@ -169,6 +169,15 @@ void Press(unsigned char key) {
     RunShellFrames(1);
 }
 
+// A key pressed as a user presses it: held for some frames (a press lasts 50 to 100 ms, several
+// 16 ms frames), then let go for as many.
+void HoldKey(unsigned char key) {
+    Keyboard(key, 0, 0);
+    RunShellFrames(4);
+    KeyboardUp(key, 0, 0);
+    RunShellFrames(4);
+}
+
 void ClickField(const char* key) {
     float x0, y0, x1, y1;
     ASSERT_TRUE(ShellPanelItemRect(key, &x0, &y0, &x1, &y1)) << key;
@@ -236,22 +245,62 @@ TEST_F(BodyWindowTest, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
     EXPECT_EQ(SelectedName(), "plain");
 }
 
-TEST_F(BodyWindowTest, TabWalksTheBodiesInFileOrderAndWraps) {
-    // The names in the order of the file's "body" array, then the first again.
+// The bodies' names in the order of the file's "body" array.
+std::vector<std::string> NamesInFileOrder() {
     std::ifstream in(ScenePath());
     std::stringstream text;
     text << in.rdbuf();
     const Json::Value bodies = parseJson(text.str())["body"];
-    ASSERT_EQ(bodies.size(), 4u);
     std::vector<std::string> order;
     for (const Json::Value& body : bodies) order.push_back(body["name"].asString());
-    order.push_back(order.front());
+    return order;
+}
 
-    ClickWorld(b2Vec2(0.0f, 30.0f));
-    for (const std::string& name : order) {
-        Press('\t');
-        EXPECT_EQ(SelectedName(), name);
+// Where Tab starts from: nothing selected (a click on empty space) or a body a click selected.
+struct TabStart {
+    const char* clicked;  // nullptr: empty space
+};
+
+class TabCycles : public BodyWindowTest, public ::testing::WithParamInterface<TabStart> {};
+
+TEST_P(TabCycles, TabWalksTheBodiesInFileOrderRoundAndRoundAgain) {
+    const std::vector<std::string> order = NamesInFileOrder();
+    ASSERT_EQ(order.size(), 4u);
+    size_t next = 0;
+    if (GetParam().clicked) {
+        ClickWorld(Named(GetParam().clicked)->GetPosition());
+        ASSERT_EQ(SelectedName(), GetParam().clicked);
+        while (order[next] != GetParam().clicked) ++next;
+        ++next;
+    } else {
+        ClickWorld(b2Vec2(0.0f, 30.0f));
+        ASSERT_EQ(Player()->Selected(), nullptr);
     }
+    // Twice round: the Body window that the first press opens must never take the key.
+    for (size_t press = 0; press < 2 * order.size() + 1; ++press, ++next) {
+        HoldKey('\t');
+        EXPECT_EQ(SelectedName(), order[next % order.size()]) << "press " << press + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyWindow, TabCycles,
+                         ::testing::Values(TabStart{nullptr}, TabStart{"pictured"},
+                                           TabStart{"broken"}),
+                         [](const ::testing::TestParamInfo<TabStart>& info) {
+                             return std::string(info.param.clicked ? info.param.clicked
+                                                                   : "nothing");
+                         });
+
+TEST_F(BodyWindowTest, TabWhileAFieldIsEditedFinishesTheFieldAndKeepsTheBody) {
+    ClickWorld(Named("pictured")->GetPosition());
+    Type("Fixture 0/Friction", "0.5", false);
+    HoldKey('\t');
+    EXPECT_EQ(Named("pictured")->GetFixtureList()->GetFriction(), 0.5f);
+    EXPECT_EQ(SelectedName(), "pictured");
+    // Out of the fields again, Tab selects.
+    Press(13);
+    HoldKey('\t');
+    EXPECT_EQ(SelectedName(), "plain");
 }
 
 TEST_F(BodyWindowTest, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureFailed) {
