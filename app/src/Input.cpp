@@ -55,7 +55,10 @@ int ButtonBit(int button) {
 }  // namespace
 
 void Keyboard(unsigned char key, int x, int y) {
-    if (PanelReady()) {
+    // Tab selects the next body. The panel sees it only to move on from a field being typed
+    // into: given every Tab, it would walk the Body window's fields and keep the key from then on.
+    const bool panelSees = PanelReady() && (key != '\t' || PanelEditingText());
+    if (panelSees) {
         ImGui_ImplGLUT_KeyboardFunc(key, x, y);
         if (PanelClaimsKeyboard()) return;
     }

@@ -195,6 +195,10 @@ bool PanelClaimsKeyboard() {
     return ImGui::GetIO().WantCaptureKeyboard;
 }
 
+bool PanelEditingText() {
+    return ImGui::GetIO().WantTextInput;
+}
+
 bool PanelOver(int x, int y) {
     (void)y;
     const ShellState& s = Shell();

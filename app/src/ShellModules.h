@@ -12,6 +12,8 @@ void PanelInit();
 void PanelDraw();
 void PanelShutdown();
 bool PanelClaimsKeyboard();
+// True while a text field of the panel or the Body window is being typed into.
+bool PanelEditingText();
 bool PanelOver(int x, int y);
 // True while a list or popup of the panel is open; PanelClosePopups closes every one.
 bool PanelPopupOpen();
