@@ -342,6 +342,93 @@ TEST_F(BodyWindowTest, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     EXPECT_EQ(SelectedName(), "pictured");
 }
 
+// Text typed into a number field of "pictured"'s Body window or the World section: a form the
+// field could show is taken at its value, anything else is refused with a message and changes
+// nothing.
+struct TypedNumber {
+    const char* field;
+    const char* text;
+    float (*read)();
+    bool refused;
+    float value;  // when taken
+};
+
+float PositionX() {
+    return Named("pictured")->GetPosition().x;
+}
+float VelocityX() {
+    return Named("pictured")->GetLinearVelocity().x;
+}
+float AngularVelocity() {
+    return Named("pictured")->GetAngularVelocity();
+}
+float GravityScale() {
+    return Named("pictured")->GetGravityScale();
+}
+float GravityX() {
+    return Player()->m_world->GetGravity().x;
+}
+float Friction() {
+    return Named("pictured")->GetFixtureList()->GetFriction();
+}
+float Category() {
+    return Named("pictured")->GetFixtureList()->GetFilterData().categoryBits;
+}
+float Mask() {
+    return Named("pictured")->GetFixtureList()->GetFilterData().maskBits;
+}
+float Group() {
+    return Named("pictured")->GetFixtureList()->GetFilterData().groupIndex;
+}
+
+class TypedNumbers : public BodyWindowTest, public ::testing::WithParamInterface<TypedNumber> {};
+
+TEST_P(TypedNumbers, AreTakenAtTheirValueOrRefusedWithAMessage) {
+    const TypedNumber& c = GetParam();
+    ClickWorld(Named("pictured")->GetPosition());
+    ASSERT_EQ(SelectedName(), "pictured");
+    const float before = c.read();
+    Shell().notice.clear();
+    Type(c.field, c.text);
+    if (c.refused) {
+        EXPECT_EQ(c.read(), before);
+        EXPECT_EQ(Shell().notice.rfind("Refused: ", 0), 0u) << Shell().notice;
+        EXPECT_NE(Shell().notice.find(std::string("\"") + c.text + "\""), std::string::npos)
+            << Shell().notice;
+    } else {
+        EXPECT_EQ(c.read(), c.value);
+        EXPECT_EQ(Shell().notice, "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BodyWindow, TypedNumbers,
+                         ::testing::Values(
+                             // The forms the fields show: "%.6g", so exponents too.
+                             TypedNumber{"Position", "3e1", PositionX, false, 30.0f},
+                             TypedNumber{"Velocity", "-2.5E+1", VelocityX, false, -25.0f},
+                             TypedNumber{"Gravity", "3e1", GravityX, false, 30.0f},
+                             TypedNumber{"Gravity scale", "-6.17036e-05", GravityScale, false,
+                                         -6.17036e-05f},
+                             TypedNumber{"Fixture 0/Friction", "7.5e-1", Friction, false, 0.75f},
+                             TypedNumber{"Angular velocity", " +2 ", AngularVelocity, false, 2.0f},
+                             TypedNumber{"Fixture 0/Mask", "00F0", Mask, false, float(0x00F0)},
+                             TypedNumber{"Fixture 0/Group", "-3", Group, false, -3.0f},
+                             // Not a number, or not one the field can hold.
+                             TypedNumber{"Fixture 0/Friction", "1-2", Friction, true, 0.0f},
+                             TypedNumber{"Fixture 0/Friction", "*2", Friction, true, 0.0f},
+                             TypedNumber{"Position", "3e", PositionX, true, 0.0f},
+                             TypedNumber{"Gravity", "e5", GravityX, true, 0.0f},
+                             TypedNumber{"Angular velocity", "1.2.3", AngularVelocity, true, 0.0f},
+                             TypedNumber{"Gravity scale", "1e40", GravityScale, true, 0.0f},
+                             TypedNumber{"Fixture 0/Category", "1FFFF", Category, true, 0.0f},
+                             TypedNumber{"Fixture 0/Group", "40000", Group, true, 0.0f}),
+                         [](const ::testing::TestParamInfo<TypedNumber>& info) {
+                             std::string name = std::to_string(info.index) + "_";
+                             for (const char* c = info.param.field; *c; ++c)
+                                 if (isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
 TEST_F(BodyWindowTest, GravityFromTheWorldSectionChangesTheFall) {
     ClickWorld(Named("plain")->GetPosition());
     Type("Gravity", "4");  // the x of the pair
