@@ -7,10 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
 #include "BodyEdits.h"
+#include "NumberText.h"
 #include "ShellModules.h"
 #include "Test.h"
 
@@ -24,16 +26,23 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 
+// What was typed into one field, or into each of a pair; a part not typed into keeps the world's
+// value (its text shows that value rounded).
+struct TypedText {
+    std::array<std::string, 2> text;
+    std::array<bool, 2> typed{false, false};
+};
+
 struct BodyWindowState {
     // Screen rectangles of the fields drawn in the last frame, by key, for tests that click.
     std::map<std::string, Rect> items;
     // The Body window's rectangle in the last frame; empty when it was not shown.
     Rect window{0, 0, 0, 0};
     bool windowShown = false;
-    // The values fields hold while the user types into them, by field: the world's own value
-    // would overwrite them every frame. A click from one field into another finishes the first
-    // in the frame the second starts, so more than one can be pending.
-    std::map<ImGuiID, std::array<float, 2>> editing;
+    // The text of fields the user types into, by field: the world's own value would overwrite it
+    // every frame. A click from one field into another finishes the first in the frame the second
+    // starts, so more than one can be pending.
+    std::map<ImGuiID, TypedText> editing;
     std::string refusal;
     int refusalFrames = 0;
     bool cursorKnown = false;
@@ -65,29 +74,73 @@ void Apply(const std::string& why) {
     ShellNotice("Refused: " + why);
 }
 
-// A number field (two with `count` 2): true once the user has finished typing a new value
-// (Enter, Tab or a click elsewhere), which is then in `out`.
-bool EditFloats(const std::string& key, const char* label, const float* current, int count,
-                float* out) {
+// The text fields of a number (two side by side, as ImGui lays out a pair, with `count` 2), showing
+// `shown`; true once the user has finished typing (Enter, Tab or a click elsewhere), with the
+// typed text in `out`.
+bool EditTexts(const std::string& key, const char* label, const std::string* shown, int count,
+               TypedText* out) {
     BodyWindowState& s = State();
-    const ImGuiID id = ImGui::GetID(label);
-    float value[2] = {current[0], count > 1 ? current[1] : 0.0f};
+    ImGui::PushID(label);
+    const ImGuiID id = ImGui::GetID("##number");
+    TypedText now;
+    for (int i = 0; i < count; ++i) now.text[i] = shown[i];
     const auto pending = s.editing.find(id);
     if (pending != s.editing.end()) {
-        value[0] = pending->second[0];
-        value[1] = pending->second[1];
+        now = pending->second;
         s.editing.erase(pending);
     }
-    ImGui::SetNextItemWidth(k_fieldWidth);
-    if (count > 1)
-        ImGui::InputFloat2(label, value, "%.6g");
-    else
-        ImGui::InputFloat(label, value, 0.0f, 0.0f, "%.6g");
+    const float spacing = ImGui::GetStyle().ItemInnerSpacing.x;
+    const float width = (k_fieldWidth - spacing * float(count - 1)) / float(count);
+    ImGui::BeginGroup();
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) ImGui::SameLine(0.0f, spacing);
+        char buffer[64];
+        snprintf(buffer, sizeof buffer, "%s", now.text[i].c_str());
+        ImGui::PushID(i);
+        ImGui::SetNextItemWidth(width);
+        if (ImGui::InputText("##number", buffer, sizeof buffer, ImGuiInputTextFlags_AutoSelectAll))
+            now.typed[i] = true;
+        ImGui::PopID();
+        now.text[i] = buffer;
+    }
+    ImGui::SameLine(0.0f, spacing);
+    ImGui::TextUnformatted(label);
+    ImGui::EndGroup();
+    ImGui::PopID();
     Record(key);
-    if (ImGui::IsItemActive()) s.editing[id] = {value[0], value[1]};
+    if (ImGui::IsItemActive()) s.editing[id] = now;
     if (!ImGui::IsItemDeactivatedAfterEdit()) return false;
-    out[0] = value[0];
-    if (count > 1) out[1] = value[1];
+    *out = now;
+    return true;
+}
+
+// The label without what follows "(" ("Angle (rad)" is "Angle"), for messages.
+std::string FieldName(const char* label) {
+    std::string name = label;
+    const size_t cut = name.find(" (");
+    return cut == std::string::npos ? name : name.substr(0, cut);
+}
+
+// A number field (two with `count` 2) shown as "%.6g": true once the user has finished typing
+// numbers, which are then in `out`. Text that is no number is refused with the reason.
+bool EditFloats(const std::string& key, const char* label, const float* current, int count,
+                float* out) {
+    std::string shown[2];
+    char text[32];
+    for (int i = 0; i < count; ++i) {
+        snprintf(text, sizeof text, "%.6g", double(current[i]));
+        shown[i] = text;
+    }
+    TypedText typed;
+    if (!EditTexts(key, label, shown, count, &typed)) return false;
+    for (int i = 0; i < count; ++i) {
+        out[i] = current[i];
+        std::string why;
+        if (typed.typed[i] && !ReadFloatText(typed.text[i], &out[i], &why)) {
+            Apply(FieldName(label) + ": " + why);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -111,26 +164,24 @@ bool EditFlag(const std::string& key, const char* label, bool current, bool* out
     return clicked;
 }
 
-// A 16-bit field of a collision filter, shown in hexadecimal (category and mask) or decimal;
-// finished as a number field is.
+// A 16-bit field of a collision filter: the category and the mask in hexadecimal, the group in
+// decimal; finished as a number field is.
 template <typename T>
-bool EditBits(const std::string& key, const char* label, T current, ImGuiDataType type,
-              const char* format, T* out) {
-    BodyWindowState& s = State();
-    const ImGuiID id = ImGui::GetID(label);
-    T value = current;
-    const auto pending = s.editing.find(id);
-    if (pending != s.editing.end()) {
-        value = static_cast<T>(pending->second[0]);
-        s.editing.erase(pending);
+bool EditBits(const std::string& key, const char* label, T current, bool hexadecimal, T* out) {
+    char text[16];
+    snprintf(text, sizeof text, hexadecimal ? "%04X" : "%d", int(current));
+    const std::string shown = text;
+    TypedText typed;
+    if (!EditTexts(key, label, &shown, 1, &typed)) return false;
+    long value;
+    std::string why;
+    if (!ReadIntegerText(typed.text[0], std::numeric_limits<T>::min(),
+                         std::numeric_limits<T>::max(), hexadecimal, &value, &why)) {
+        Apply(FieldName(label) + ": " + why);
+        return false;
     }
-    ImGui::SetNextItemWidth(k_fieldWidth);
-    ImGui::InputScalar(label, type, &value, nullptr, nullptr, format,
-                       type == ImGuiDataType_U16 ? ImGuiInputTextFlags_CharsHexadecimal : 0);
-    Record(key);
-    if (ImGui::IsItemActive()) s.editing[id] = {static_cast<float>(value), 0.0f};
-    *out = value;
-    return ImGui::IsItemDeactivatedAfterEdit();
+    *out = static_cast<T>(value);
+    return true;
 }
 
 const char* JointTypeName(b2JointType type) {
@@ -272,17 +323,16 @@ void FixtureFields(b2Fixture* fixture, int index) {
         uint16 bits;
         int16 group;
         if (EditBits<uint16>(Key("Fixture", index, "Category"), "Category", filter.categoryBits,
-                             ImGuiDataType_U16, "%04X", &bits)) {
+                             true, &bits)) {
             filter.categoryBits = bits;
             Apply(bodyedit::SetFilter(fixture, filter));
         }
-        if (EditBits<uint16>(Key("Fixture", index, "Mask"), "Mask", filter.maskBits,
-                             ImGuiDataType_U16, "%04X", &bits)) {
+        if (EditBits<uint16>(Key("Fixture", index, "Mask"), "Mask", filter.maskBits, true, &bits)) {
             filter.maskBits = bits;
             Apply(bodyedit::SetFilter(fixture, filter));
         }
-        if (EditBits<int16>(Key("Fixture", index, "Group"), "Group", filter.groupIndex,
-                            ImGuiDataType_S16, "%d", &group)) {
+        if (EditBits<int16>(Key("Fixture", index, "Group"), "Group", filter.groupIndex, false,
+                            &group)) {
             filter.groupIndex = group;
             Apply(bodyedit::SetFilter(fixture, filter));
         }

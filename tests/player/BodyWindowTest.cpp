@@ -429,6 +429,19 @@ INSTANTIATE_TEST_SUITE_P(BodyWindow, TypedNumbers,
                              return name;
                          });
 
+TEST_F(BodyWindowTest, TypingOneNumberOfAPairLeavesTheOtherAtItsFullValue) {
+    b2Body* body = Named("pictured");
+    const float x = 1.23456789f;  // shown as 1.23457
+    body->SetTransform(b2Vec2(x, 4.0f), 0.0f);
+    ClickWorld(body->GetPosition());
+    // Into the x, on to the y with Tab, and type there.
+    Type("Position", "", false);
+    HoldKey('\t');
+    for (const char* c = "5e0"; *c; ++c) Press(static_cast<unsigned char>(*c));
+    Press(13);
+    EXPECT_EQ(body->GetPosition(), b2Vec2(x, 5.0f));
+}
+
 TEST_F(BodyWindowTest, GravityFromTheWorldSectionChangesTheFall) {
     ClickWorld(Named("plain")->GetPosition());
     Type("Gravity", "4");  // the x of the pair
