@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ShellFixture.h"
+#include "WindowTitle.h"
 
 namespace {
 
@@ -189,4 +190,23 @@ TEST_F(ViewTest, RestartMakesAFreshTestAndKeepsTheView) {
     EXPECT_EQ(Log().lastCreated, Shell().testIndex);
     EXPECT_EQ(Shell().view.zoom, 2.0f);
     EXPECT_EQ(Shell().view.centre, b2Vec2(3.0f, 4.0f));
+}
+
+TEST_F(ViewTest, TheWindowTitleNamesTheProgramAndTheRunningTestAndFollowsASwitch) {
+    const char* names[] = {"First probe", "Second probe"};
+    const int start = Shell().testIndex;
+    for (int i = 0; i < 3; ++i) {
+        const std::string expected = std::string("Skyrig \u2014 ") + names[Shell().testIndex];
+        const WindowTitles titles = ReadWindowTitles();
+        EXPECT_EQ(titles.netWmName, expected);
+        EXPECT_EQ(titles.wmName, expected);
+        Keyboard(']', 0, 0);
+        KeyboardUp(']', 0, 0);
+        RunShellFrames(1);
+    }
+    ASSERT_NE(Shell().testIndex, start);
+    Keyboard(']', 0, 0);
+    KeyboardUp(']', 0, 0);
+    RunShellFrames(1);
+    EXPECT_EQ(Shell().testIndex, start);
 }

@@ -22,6 +22,7 @@
 #include "ShellFrames.h"
 #include "TempDir.h"
 #include "TestCatalog.h"
+#include "WindowTitle.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
@@ -219,6 +220,12 @@ protected:
         RunShellFrames(2);
     }
 };
+
+TEST_F(BodyWindowTest, TheWindowTitleNamesTheProgramAndTheSceneFile) {
+    const WindowTitles titles = ReadWindowTitles();
+    EXPECT_EQ(titles.netWmName, "Skyrig \u2014 selection.json");
+    EXPECT_EQ(titles.wmName, "Skyrig \u2014 selection.json");
+}
 
 TEST_F(BodyWindowTest, AClickSelectsTheBodyUnderItWithOrWithoutAPictureAndEmptySpaceClears) {
     const char* names[] = {"pictured", "plain", "broken", "ground"};
