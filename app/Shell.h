@@ -141,13 +141,10 @@ int ShellModifiers();
 
 // ---- Start, frame and view ----
 
-// Version of the physics library the program is built with, shown in the window title.
-b2Version PhysicsLibraryVersion();
-
-// Counts the tests, clamps the start index, initialises freeglut, opens the 1024 x 768 window
-// titled with the physics library's version, creates the test, registers the callbacks and sets
-// up the panel. Prints a message and ends the process with a failure status when the table of
-// tests is empty.
+// Counts the tests, clamps the start index, initialises freeglut, opens the 1024 x 768 window,
+// creates the test (titling the window "Skyrig — " and its scene file or row), registers the
+// callbacks and sets up the panel. Prints a message and ends the process with a failure status when
+// the table of tests is empty.
 void ShellStart(int* argc, char** argv);
 // Arms the 16 ms timer and enters freeglut's event loop; cleans up when the loop returns (the
 // window was closed).

@@ -37,23 +37,13 @@ void ShellViewBounds(b2Vec2* lower, b2Vec2* upper) {
     *upper = s.view.centre + extents;
 }
 
-b2Version PhysicsLibraryVersion() {
-    // The library's own record, b2_version, still reads 2.4.0 in release 2.4.1; the installed
-    // package's version, as the build found it, is the reliable one.
-#if defined(SKYRIG_BOX2D_VERSION_MAJOR)
-    return b2Version{SKYRIG_BOX2D_VERSION_MAJOR, SKYRIG_BOX2D_VERSION_MINOR,
-                     SKYRIG_BOX2D_VERSION_PATCH};
-#else
-    return b2_version;
-#endif
-}
-
 void ShellCreateTest(int index) {
     ShellState& s = Shell();
     delete s.test;
     s.test = nullptr;
     s.entry = s.table + index;
     s.test = s.entry->factory ? s.entry->factory() : s.entry->fileFactory(s.entry->file);
+    ShellShowWindowTitle(ShellWindowTitle(*s.entry));
 }
 
 void ShellStart(int* argc, char** argv) {
@@ -75,11 +65,8 @@ void ShellStart(int* argc, char** argv) {
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowSize(s.width, s.height);
-    char title[32];
-    const b2Version version = PhysicsLibraryVersion();
-    snprintf(title, sizeof(title), "Box2D Version %d.%d.%d", version.major, version.minor,
-             version.revision);
-    s.mainWindow = glutCreateWindow(title);
+    // Titled after the running test as soon as there is one.
+    s.mainWindow = glutCreateWindow("Skyrig");
     // Closing the window ends the event loop, so the shell can clean up before the process ends.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
 

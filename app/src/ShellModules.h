@@ -4,8 +4,14 @@
 
 #include "Shell.h"
 
-// Replaces the running test with a new one from row `index` of the table.
+// Replaces the running test with a new one from row `index` of the table, and titles the window
+// after it.
 void ShellCreateTest(int index);
+
+// "Skyrig — " and the row's scene file name (without its folder), or the row's name for a test
+// built in code; shown as the title of the current window (WindowTitle.cpp).
+std::string ShellWindowTitle(const TestEntry& entry);
+void ShellShowWindowTitle(const std::string& title);
 
 // Panel (Dear ImGui) set-up, per-frame drawing and event routing.
 void PanelInit();

@@ -18,7 +18,6 @@ import scene
 WIDTH, HEIGHT = 1024, 768
 PANEL_WIDTH = 220
 VIEW_WIDTH = WIDTH - PANEL_WIDTH
-TITLE = "Box2D Version 2.4.1"
 # How long a check waits for what it expects to show on screen or on disk before it fails: far
 # more than the sanitized build with software GL needs on a loaded machine. A check that passes
 # goes on as soon as the condition holds; POLL is the pause between two looks.
@@ -151,7 +150,7 @@ class App:
 
         def find_window():
             expect(self.proc.poll() is None, "skyrig ended at start-up")
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Box2D"],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Skyrig"],
                                    capture_output=True, text=True).stdout.split()
             return found[0] if found else None
 
@@ -420,7 +419,7 @@ def check_title_and_size():
     app = App()
     try:
         name = xdotool("getwindowname", app.window)
-        expect(name == TITLE, "title is %r" % name)
+        expect(name == scene.TITLE, "title is %r" % name)
         geometry = xdotool("getwindowgeometry", app.window)
         expect("%dx%d" % (WIDTH, HEIGHT) in geometry, "geometry: %s" % geometry)
         app.finish()

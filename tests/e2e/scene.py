@@ -14,6 +14,9 @@ markers show there in their own colours.
 # folder. A test that reads files at start-up needs the folder that holds them.
 WORKING_DIR = "assets"
 
+# The window's title: the program and the row's name (a scene file's row shows the file's name).
+TITLE = "Skyrig \u2014 Skyrig platform"
+
 # Whether a bomb shows on screen where it is launched. When False, the bomb check relies on what
 # the framework draws for every test: the bomb aim's blue point and the statistics lines.
 BOMBS_ARE_DRAWN = True

@@ -35,11 +35,15 @@ inline WindowTitles ReadWindowTitles() {
     }
     XTextProperty property;
     if (XGetWMName(display, window, &property) != 0 && property.value != nullptr) {
-        char** list = nullptr;
-        int n = 0;
-        if (Xutf8TextPropertyToTextList(display, &property, &list, &n) == Success && n > 0)
-            titles.wmName = list[0];
-        if (list) XFreeStringList(list);
+        if (property.encoding == utf8 && property.format == 8) {
+            titles.wmName.assign(reinterpret_cast<char*>(property.value), property.nitems);
+        } else {
+            char** list = nullptr;
+            int n = 0;
+            if (Xutf8TextPropertyToTextList(display, &property, &list, &n) == Success && n > 0)
+                titles.wmName = list[0];
+            if (list) XFreeStringList(list);
+        }
         XFree(property.value);
     }
     return titles;
