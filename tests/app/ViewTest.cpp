@@ -210,3 +210,33 @@ TEST_F(ViewTest, TheWindowTitleNamesTheProgramAndTheRunningTestAndFollowsASwitch
     RunShellFrames(1);
     EXPECT_EQ(Shell().testIndex, start);
 }
+
+namespace {
+
+// Pixels of the overlay's text colour in the bottom rows of the drawing area, where notices go.
+int NoticePixels() {
+    const std::vector<uint8_t> frame = ReadWindowPixels();
+    const ShellState& s = Shell();
+    int count = 0;
+    for (int y = s.th - 90; y < s.th; ++y)
+        for (int x = 0; x < s.tw; ++x)
+            if (PixelAt(frame, x, y) == k_textPink) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ViewTest, ALongNoticeWrapsWithinTheDrawingAreaWhateverTheWindowsWidth) {
+    for (int width : {1024, 640, 560}) {
+        Resize(width, 768);
+        ShellNotice("X");
+        RunShellFrames(1);
+        const int one = NoticePixels();
+        ASSERT_GT(one, 0) << width;
+        // Every letter of it shows beside the panel.
+        ShellNotice(std::string(120, 'X'));
+        RunShellFrames(1);
+        EXPECT_EQ(NoticePixels(), 120 * one) << width;
+    }
+    Shell().noticeFrames = 0;
+}
