@@ -25,6 +25,8 @@ ShellState& Shell() {
 namespace {
 
 constexpr int k_framePeriodMs = 16;
+// Left margin of a notice's lines, in pixels; their 8 x 13 font is 8 pixels a letter.
+constexpr int k_noticeLeft = 5;
 
 }  // namespace
 
@@ -125,11 +127,13 @@ void SimulationLoop() {
     if (s.noticeFrames > 0) {
         --s.noticeFrames;
         // A long notice (a snapshot's error names the file and the reason) is wrapped upwards
-        // from the bottom edge instead of running off the window.
-        const std::vector<std::string> lines = WrapLines(s.notice, k_overlayColumns, 4);
+        // from the bottom edge at the drawing area's right edge, never running on under the panel.
+        const size_t columns = static_cast<size_t>(std::max(1, (s.tw - 2 * k_noticeLeft) / 8));
+        const std::vector<std::string> lines = WrapLines(s.notice, columns, 4);
         for (size_t i = 0; i < lines.size(); ++i)
-            s.test->m_debugDraw.DrawString(
-                5, s.th - 8 - 15 * static_cast<int>(lines.size() - 1 - i), "%s", lines[i].c_str());
+            s.test->m_debugDraw.DrawString(k_noticeLeft,
+                                           s.th - 8 - 15 * static_cast<int>(lines.size() - 1 - i),
+                                           "%s", lines[i].c_str());
     }
     PanelDraw();
     glutSwapBuffers();
