@@ -177,6 +177,21 @@ TEST_F(RenderTest, ScreenTextIsCutAt127Characters) {
     EXPECT_TRUE(RowsWithColour(frame, pink, 2, 1016, GlTestWindow::Width()).empty());
 }
 
+TEST_F(RenderTest, ScreenTextStopsAtTheViewportsRightEdgeAndItsBackingToo) {
+    // A drawing area 300 pixels wide with more beside it, as the world beside the panel.
+    const Rgb pink{Byte(0.9f), Byte(0.6f), Byte(0.6f)};
+    ResetPixelView(1.0f);
+    glViewport(0, 0, 300, GlTestWindow::Height());
+    draw.DrawString(5, 40, "%s", std::string(60, 'M').c_str());
+    glViewport(0, 0, GlTestWindow::Width(), GlTestWindow::Height());
+    const std::vector<Rgb> frame = GlTestWindow::Frame();
+    EXPECT_FALSE(RowsWithColour(frame, pink, 2, 280, 300).empty());
+    // Right of the area the white background is untouched: no glyph, no dark backing.
+    EXPECT_TRUE(RowsWithColour(frame, pink, 2, 300, GlTestWindow::Width()).empty());
+    EXPECT_EQ(RowsWithColour(frame, Rgb{255, 255, 255}, 0, 300, 301).size(),
+              size_t(GlTestWindow::Height()));
+}
+
 TEST_F(RenderTest, WorldTextIsPlacedThroughTheProjection) {
     const Rgb green{Byte(0.5f), Byte(0.9f), Byte(0.5f)};
     draw.DrawString(b2Vec2(100.0f, GlTestWindow::Height() - 200.0f), "World");
