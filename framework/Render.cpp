@@ -21,6 +21,18 @@ void DrawBitmapText(const char* text) {
     for (const char* c = text; *c != '\0'; ++c) glutBitmapCharacter(GLUT_BITMAP_8_BY_13, *c);
 }
 
+// Ends the text after the glyphs that fit within `width` pixels.
+void CutAtWidth(char* text, int width) {
+    int used = 0;
+    for (char* c = text; *c != '\0'; ++c) {
+        used += glutBitmapWidth(GLUT_BITMAP_8_BY_13, static_cast<unsigned char>(*c));
+        if (used > width) {
+            *c = '\0';
+            return;
+        }
+    }
+}
+
 // Glyphs of the 8 x 13 font reach 11 pixels above the baseline and 2 below it.
 constexpr int k_glyphAscent = 11;
 constexpr int k_glyphDescent = 2;
@@ -133,6 +145,10 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...) {
     // the backing is scaled with the projection, the glyphs are not.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+
+    // The viewport clips the backing but not bitmap glyphs: the text is cut after the last
+    // glyph that ends inside the area, so that none runs on under what is beside it.
+    CutAtWidth(buffer, viewport[2] - x);
 
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
