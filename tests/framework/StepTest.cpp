@@ -243,3 +243,70 @@ TEST_F(StepTest, MouseJointAndBombAimAreDrawn) {
     EXPECT_FALSE(RowsWithColour(frame, blue, 1).empty());
     EXPECT_FALSE(RowsWithColour(frame, Rgb{204, 204, 204}, 2).empty());
 }
+
+namespace {
+
+// A weightless box of half size 4 centred at (0, 5).
+class BigBox : public Test {
+public:
+    BigBox() {
+        m_world->SetGravity(b2Vec2(0.0f, 0.0f));
+        b2BodyDef bd;
+        bd.type = b2_dynamicBody;
+        bd.position.Set(0.0f, 5.0f);
+        box = m_world->CreateBody(&bd);
+        b2PolygonShape shape;
+        shape.SetAsBox(4.0f, 4.0f);
+        box->CreateFixture(&shape, 1.0f);
+    }
+    b2Body* box;
+};
+
+// Brightness of a pixel as the eye weighs the channels (0 to 255).
+double Luma(Rgb p) {
+    return 0.2126 * p.r + 0.7152 * p.g + 0.0722 * p.b;
+}
+
+}  // namespace
+
+// The selected body's outline over a light and over a dark picture (a quad of one colour behind
+// the world), scanned along the row through the box's centre across its left edge.
+TEST_F(StepTest, TheSelectionOutlineReadsOverLightAndDarkPictures) {
+    const Rgb cyan{51, 255, 255};
+    for (const Rgb picture : {Rgb{255, 255, 255}, Rgb{250, 240, 200}, Rgb{0, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << int(picture.r) << "," << int(picture.g) << "," << int(picture.b));
+        SetUp();
+        glColor3ub(static_cast<GLubyte>(picture.r), static_cast<GLubyte>(picture.g),
+                   static_cast<GLubyte>(picture.b));
+        glRectf(-20.0f, -10.0f, 20.0f, 20.0f);
+        BigBox test;
+        settings.drawShapes = 0;
+        settings.pause = 1;
+        test.Select(test.box);
+        test.Step(&settings);
+
+        int left, row;
+        {
+            // The box's left edge, x = -4, and its centre's row, in window pixels.
+            const double ratio = double(GlTestWindow::Width()) / GlTestWindow::Height();
+            left = int(std::lround((-4.0 + 25.0 * ratio) / (50.0 * ratio) * GlTestWindow::Width()));
+            row = int(std::lround((30.0 - 5.0) / 50.0 * GlTestWindow::Height()));
+        }
+        const std::vector<Rgb> frame = GlTestWindow::Frame();
+        int outlineWidth = 0;
+        bool cyanSeen = false;
+        double strongest = 0.0;
+        for (int x = left - 8; x <= left + 8; ++x) {
+            const Rgb p = frame[size_t(row) * GlTestWindow::Width() + x];
+            if (p == picture) continue;
+            ++outlineWidth;
+            cyanSeen = cyanSeen || p == cyan;
+            strongest = std::max(strongest, std::fabs(Luma(p) - Luma(picture)));
+        }
+        // Still the highlight colour, now with an edge that stands out from any picture.
+        EXPECT_TRUE(cyanSeen);
+        EXPECT_GE(outlineWidth, 3);
+        EXPECT_GE(strongest, 120.0);
+    }
+}
