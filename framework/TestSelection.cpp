@@ -1,12 +1,20 @@
 // The selected body: chosen by a click or in file order with Tab, outlined in a highlight colour
 // over its picture (so it shows even when the picture hides its shape or failed to load), with
 // its joints' anchors and its centre of mass marked.
+#include <GL/gl.h>
+
 #include "Render.h"
 #include "Test.h"
 
 namespace {
 
+// Cyan over a dark edge a pixel wide on each side: the cyan reads over dark pictures, the edge
+// over light ones; the edge is a deep blue rather than black, so that even over black the line
+// is wider than the cyan.
 const b2Color k_highlight(0.2f, 1.0f, 1.0f);
+const b2Color k_edge(0.0f, 0.1f, 0.2f);
+constexpr float k_highlightWidth = 2.0f;
+constexpr float k_edgeGrowth = 2.0f;
 constexpr float k_anchorSize = 7.0f;
 constexpr float k_centreSize = 5.0f;
 
@@ -72,18 +80,37 @@ void Test::SelectNext() {
     m_selected = nullptr;
 }
 
-void Test::DrawSelection() {
-    if (!m_selected) return;
-    const b2Transform& xf = m_selected->GetTransform();
-    for (const b2Fixture* f = m_selected->GetFixtureList(); f; f = f->GetNext())
-        DrawShape(m_debugDraw, *f->GetShape(), xf, k_highlight, false);
-    m_debugDraw.DrawPoint(m_selected->GetWorldCenter(), k_centreSize, k_highlight);
-    for (const b2JointEdge* e = m_selected->GetJointList(); e; e = e->next) {
-        if (e->joint == m_mouseJoint) continue;
+namespace {
+
+// The outline, the centre of mass and the joints' anchors in one colour, points `growth` pixels
+// larger than their size.
+void DrawSelectionMarks(DebugDraw& draw, const b2Body& body, const b2Joint* mouseJoint,
+                        const b2Color& colour, float growth) {
+    const b2Transform& xf = body.GetTransform();
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        DrawShape(draw, *f->GetShape(), xf, colour, false);
+    draw.DrawPoint(body.GetWorldCenter(), k_centreSize + growth, colour);
+    for (const b2JointEdge* e = body.GetJointList(); e; e = e->next) {
+        if (e->joint == mouseJoint) continue;
         const b2Vec2 a = e->joint->GetAnchorA();
         const b2Vec2 b = e->joint->GetAnchorB();
-        m_debugDraw.DrawSegment(a, b, k_highlight);
-        m_debugDraw.DrawPoint(a, k_anchorSize, k_highlight);
-        m_debugDraw.DrawPoint(b, k_anchorSize, k_highlight);
+        draw.DrawSegment(a, b, colour);
+        draw.DrawPoint(a, k_anchorSize + growth, colour);
+        draw.DrawPoint(b, k_anchorSize + growth, colour);
     }
+}
+
+}  // namespace
+
+void Test::DrawSelection() {
+    if (!m_selected) return;
+    // The batch draws lines at the current width: each pass is flushed at its own.
+    m_debugDraw.Flush();
+    glLineWidth(k_highlightWidth + k_edgeGrowth);
+    DrawSelectionMarks(m_debugDraw, *m_selected, m_mouseJoint, k_edge, k_edgeGrowth);
+    m_debugDraw.Flush();
+    glLineWidth(k_highlightWidth);
+    DrawSelectionMarks(m_debugDraw, *m_selected, m_mouseJoint, k_highlight, 0.0f);
+    m_debugDraw.Flush();
+    glLineWidth(1.0f);
 }
