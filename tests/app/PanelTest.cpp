@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "ShellFixture.h"
 
@@ -132,6 +133,44 @@ TEST_F(PanelTest, SpinnersHoldTheirLimitsWhetherTypedOrStepped) {
     // Hertz reaches the settings at the next frame.
     RunShellFrames(1);
     EXPECT_EQ(Shell().settings.hz, 5.0f);
+}
+
+TEST_F(PanelTest, SpinnersTakeTheFormsTheyShowAndRefuseOtherTextWithAMessage) {
+    struct Case {
+        const char* label;
+        const char* text;
+        bool refused;
+        float value;  // when taken
+    };
+    const Case cases[] = {
+        {"Hertz", "1e2", false, 100.0f},    {"Hertz", " 7.5E+1 ", false, 75.0f},
+        {"Vel Iters", "+12", false, 12.0f}, {"Hertz", "6-0", true, 0.0f},
+        {"Hertz", "*2", true, 0.0f},        {"Vel Iters", "1e1", true, 0.0f},
+        {"Vel Iters", "2.5", true, 0.0f},   {"Pos Iters", "*2", true, 0.0f},
+    };
+    Settings& settings = Shell().settings;
+    auto read = [&settings](const char* label) {
+        if (std::string(label) == "Hertz") return settings.hz;
+        if (std::string(label) == "Vel Iters") return float(settings.velocityIterations);
+        return float(settings.positionIterations);
+    };
+    for (const Case& c : cases) {
+        settings.hz = 60.0f;
+        settings.velocityIterations = 8;
+        settings.positionIterations = 3;
+        const float before = read(c.label);
+        Shell().notice.clear();
+        Type(c.label, c.text);
+        if (c.refused) {
+            EXPECT_EQ(read(c.label), before) << c.label << " " << c.text;
+            EXPECT_EQ(Shell().notice.rfind("Refused: ", 0), 0u) << Shell().notice;
+            EXPECT_NE(Shell().notice.find(std::string("\"") + c.text + "\""), std::string::npos)
+                << Shell().notice;
+        } else {
+            EXPECT_EQ(read(c.label), c.value) << c.label << " " << c.text;
+            EXPECT_EQ(Shell().notice, "") << c.label << " " << c.text;
+        }
+    }
 }
 
 TEST_F(PanelTest, KeysTypedIntoAFieldDoNotReachTheShell) {
