@@ -4,7 +4,6 @@
 // world as it was and the window says why.
 #include <imgui.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "BodyEdits.h"
+#include "NumberFields.h"
 #include "NumberText.h"
 #include "ShellModules.h"
 #include "Test.h"
@@ -26,23 +26,12 @@ struct Rect {
     float x0, y0, x1, y1;
 };
 
-// What was typed into one field, or into each of a pair; a part not typed into keeps the world's
-// value (its text shows that value rounded).
-struct TypedText {
-    std::array<std::string, 2> text;
-    std::array<bool, 2> typed{false, false};
-};
-
 struct BodyWindowState {
     // Screen rectangles of the fields drawn in the last frame, by key, for tests that click.
     std::map<std::string, Rect> items;
     // The Body window's rectangle in the last frame; empty when it was not shown.
     Rect window{0, 0, 0, 0};
     bool windowShown = false;
-    // The text of fields the user types into, by field: the world's own value would overwrite it
-    // every frame. A click from one field into another finishes the first in the frame the second
-    // starts, so more than one can be pending.
-    std::map<ImGuiID, TypedText> editing;
     std::string refusal;
     int refusalFrames = 0;
     bool cursorKnown = false;
@@ -74,44 +63,17 @@ void Apply(const std::string& why) {
     ShellNotice("Refused: " + why);
 }
 
-// The text fields of a number (two side by side, as ImGui lays out a pair, with `count` 2), showing
-// `shown`; true once the user has finished typing (Enter, Tab or a click elsewhere), with the
-// typed text in `out`.
+// The text fields of a number (two side by side with `count` 2) and its label, showing `shown`;
+// true once the user has finished typing, with the typed text in `out`.
 bool EditTexts(const std::string& key, const char* label, const std::string* shown, int count,
                TypedText* out) {
-    BodyWindowState& s = State();
-    ImGui::PushID(label);
-    const ImGuiID id = ImGui::GetID("##number");
-    TypedText now;
-    for (int i = 0; i < count; ++i) now.text[i] = shown[i];
-    const auto pending = s.editing.find(id);
-    if (pending != s.editing.end()) {
-        now = pending->second;
-        s.editing.erase(pending);
-    }
-    const float spacing = ImGui::GetStyle().ItemInnerSpacing.x;
-    const float width = (k_fieldWidth - spacing * float(count - 1)) / float(count);
     ImGui::BeginGroup();
-    for (int i = 0; i < count; ++i) {
-        if (i > 0) ImGui::SameLine(0.0f, spacing);
-        char buffer[64];
-        snprintf(buffer, sizeof buffer, "%s", now.text[i].c_str());
-        ImGui::PushID(i);
-        ImGui::SetNextItemWidth(width);
-        if (ImGui::InputText("##number", buffer, sizeof buffer, ImGuiInputTextFlags_AutoSelectAll))
-            now.typed[i] = true;
-        ImGui::PopID();
-        now.text[i] = buffer;
-    }
-    ImGui::SameLine(0.0f, spacing);
+    const bool finished = NumberTexts(label, shown, count, k_fieldWidth, out);
+    ImGui::SameLine(0.0f, ImGui::GetStyle().ItemInnerSpacing.x);
     ImGui::TextUnformatted(label);
     ImGui::EndGroup();
-    ImGui::PopID();
     Record(key);
-    if (ImGui::IsItemActive()) s.editing[id] = now;
-    if (!ImGui::IsItemDeactivatedAfterEdit()) return false;
-    *out = now;
-    return true;
+    return finished;
 }
 
 // The label without what follows "(" ("Angle (rad)" is "Angle"), for messages.

@@ -6,9 +6,13 @@
 #include <imgui_impl_opengl2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
+#include "NumberFields.h"
+#include "NumberText.h"
 #include "Shell.h"
 #include "ShellModules.h"
 
@@ -38,23 +42,65 @@ struct DeferredRelease {
 };
 DeferredRelease deferredRelease;
 
-void IntSpinner(const char* label, int* value, int lower, int upper) {
-    ImGui::SetNextItemWidth(k_spinnerWidth);
-    ImGui::InputInt(label, value, 1, 10);
+// A number field with "-" and "+" buttons after it (stepping by 1, by 10 with Ctrl), laid out as
+// ImGui lays out a stepped field, `k_spinnerWidth` wide before the label. Typed text is read whole:
+// a number is taken (and kept to the limits as a step is), anything else is refused with a
+// message. Gives the number typed or stepped to, or false.
+bool Spinner(const char* label, const std::string& shown, bool whole, double* value) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float button = ImGui::GetFrameHeight();
+    const float spacing = style.ItemInnerSpacing.x;
+    const double step = ImGui::GetIO().KeyCtrl ? 10.0 : 1.0;
+    bool changed = false;
+    ImGui::BeginGroup();
+    ImGui::PushID(label);
+    TypedText typed;
+    if (NumberTexts("##text", &shown, 1, k_spinnerWidth - 2.0f * (button + spacing), &typed)) {
+        std::string why;
+        float f = 0.0f;
+        long n = 0;
+        const bool read = whole ? ReadIntegerText(typed.text[0], std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max(), false, &n, &why)
+                                : ReadFloatText(typed.text[0], &f, &why);
+        if (read) {
+            *value = whole ? double(n) : double(f);
+            changed = true;
+        } else {
+            ShellNotice("Refused: " + std::string(label) + ": " + why);
+        }
+    }
+    ImGui::PushButtonRepeat(true);
+    ImGui::SameLine(0.0f, spacing);
+    if (ImGui::Button("-", ImVec2(button, button))) {
+        *value -= step;
+        changed = true;
+    }
+    ImGui::SameLine(0.0f, spacing);
+    if (ImGui::Button("+", ImVec2(button, button))) {
+        *value += step;
+        changed = true;
+    }
+    ImGui::PopButtonRepeat();
+    ImGui::PopID();
+    ImGui::SameLine(0.0f, spacing);
+    ImGui::TextUnformatted(label);
+    ImGui::EndGroup();
     RecordItem(label, k_spinnerWidth);
-    if (*value < lower) *value = lower;
-    if (*value > upper) *value = upper;
+    return changed;
+}
+
+void IntSpinner(const char* label, int* value, int lower, int upper) {
+    double typed = *value;
+    if (Spinner(label, std::to_string(*value), true, &typed))
+        *value = static_cast<int>(b2Clamp(typed, double(lower), double(upper)));
 }
 
 void FloatSpinner(const char* label, float* value, float lower, float upper) {
-    const float before = *value;
-    ImGui::SetNextItemWidth(k_spinnerWidth);
-    ImGui::InputFloat(label, value, 1.0f, 10.0f, "%.1f");
-    RecordItem(label, k_spinnerWidth);
-    // Typed text may parse as a NaN, which no comparison would clamp.
-    if (std::isnan(*value)) *value = before;
-    if (*value < lower) *value = lower;
-    if (*value > upper) *value = upper;
+    char shown[32];
+    snprintf(shown, sizeof shown, "%.1f", double(*value));
+    double typed = *value;
+    if (Spinner(label, shown, false, &typed))
+        *value = static_cast<float>(b2Clamp(typed, double(lower), double(upper)));
 }
 
 void CheckBox(const char* label, int* flag) {
