@@ -110,3 +110,9 @@ bool Test::SaveSnapshot(std::string* savedPath, std::string* error) {
     *error = "this test has no scene to save";
     return false;
 }
+
+bool Test::SaveWorld(const std::string& path, std::string* error) {
+    B2_NOT_USED(path);
+    *error = "this test has no scene to save";
+    return false;
+}

@@ -88,6 +88,10 @@ public:
     // Writes the running world beside the file it came from. False, with the reason, for a test
     // that has nothing to save or when the write fails.
     virtual bool SaveSnapshot(std::string* savedPath, std::string* error);
+    // Writes the running world to `path` (replacing the file whole) with the writer and format
+    // of a snapshot. False, with the reason, for a test that has nothing to save or when the
+    // write fails.
+    virtual bool SaveWorld(const std::string& path, std::string* error);
 
     // The keys this test handles itself, listed by the help overlay under the shell's own.
     virtual std::vector<Control> Controls() const { return {}; }

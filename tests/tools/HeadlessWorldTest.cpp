@@ -1,0 +1,98 @@
+// What the real program's runs leave in the world, seen through bin/skyrig-headless in a private
+// Xvfb: --save writes the world after the last frame as a snapshot is written, and the keys and
+// clicks it is given reach the shell as a user's would.
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TempDir.h"
+#include "ToolRun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A static ground and a dynamic ball resting on it.
+const char* const k_ballScene = R"({
+  "gravity": {"x": 0, "y": -10}, "allowSleep": true, "warmStarting": true,
+  "continuousPhysics": true,
+  "body": [
+    {"name": "ground", "type": 0,
+     "fixture": [{"friction": 0.5, "polygon": {"vertices": {"x": [-5, 5, 5, -5],
+                                                             "y": [-1, -1, 0, 0]}}}]},
+    {"name": "ball", "type": 2, "awake": true, "position": {"x": 0, "y": 1},
+     "fixture": [{"density": 1, "friction": 0.5, "circle": {"radius": 1}}]}
+  ]
+})";
+
+class HeadlessWorld : public ::testing::Test {
+protected:
+    // The driver starts in the test's folder.
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.path().empty());
+        dir = m_dir.path();
+        m_startFolder = fs::current_path();
+        fs::current_path(dir);
+    }
+    void TearDown() override { fs::current_path(m_startFolder); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    ToolResult Run(const std::string& args) {
+        return RunTool(BuildProgram("skyrig-headless"), args, dir);
+    }
+
+    fs::path dir;
+
+private:
+    TempDir m_dir{"skyrig-headless-world"};
+    fs::path m_startFolder;
+};
+
+Json::Value ReadJson(const fs::path& path) {
+    Json::Value root;
+    std::ifstream in(path);
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << path << errors;
+    return root;
+}
+
+TEST_F(HeadlessWorld, SaveWritesTheWorldAsTheSnapshotKeyDoes) {
+    const std::string scene = Write("ball.json", k_ballScene);
+    // Paused, so that the snapshot Ctrl+S takes before frame 1 and the world after the last frame
+    // are the same world.
+    const ToolResult r = Run(scene + " --steps 3 --set pause=1 --keys ctrl+s@1 --save " +
+                             (dir / "after.json").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(dir / "ball-snapshot-1.json")) << r.out;
+    const std::string saved = SlurpFile(dir / "after.json");
+    EXPECT_EQ(saved, SlurpFile(dir / "ball-snapshot-1.json"));
+    const Json::Value world = ReadJson(dir / "after.json");
+    ASSERT_EQ(world["body"].size(), 2u);
+    EXPECT_EQ(world["body"][1]["name"].asString(), "ball");
+}
+
+TEST_F(HeadlessWorld, SaveIsRelativeToTheStartFolderAndAFailureSaysWhy) {
+    const std::string scene = Write("ball.json", k_ballScene);
+    fs::create_directories(dir / "elsewhere");
+    ToolResult r =
+        Run("--dir " + (dir / "elsewhere").string() + " " + scene + " --steps 2 --save after.json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(ReadJson(dir / "after.json")["body"].size(), 2u);
+    EXPECT_FALSE(fs::exists(dir / "elsewhere" / "after.json"));
+
+    r = Run(scene + " --steps 1 --save " + (dir / "no" / "such" / "after.json").string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("skyrig-headless: could not save the world: Could not open file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+}  // namespace
