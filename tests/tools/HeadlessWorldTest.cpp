@@ -95,4 +95,65 @@ TEST_F(HeadlessWorld, SaveIsRelativeToTheStartFolderAndAFailureSaysWhy) {
     EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
+// Three boxes stacked on a ground, with every world switch the other way from the panel's
+// defaults: the stack settles differently with each.
+const char* const k_stackScene = R"({
+  "gravity": {"x": 0, "y": -10}, "allowSleep": false, "warmStarting": false,
+  "continuousPhysics": false, "subStepping": true,
+  "body": [
+    {"name": "ground", "type": 0,
+     "fixture": [{"friction": 0.5, "polygon": {"vertices": {"x": [-5, 5, 5, -5],
+                                                             "y": [-1, -1, 0, 0]}}}]},
+    {"name": "a", "type": 2, "awake": true, "position": {"x": 0, "y": 0.6},
+     "fixture": [{"density": 1, "friction": 0.5,
+                  "polygon": {"vertices": {"x": [-0.5, 0.5, 0.5, -0.5], "y": [-0.5, -0.5, 0.5, 0.5]}}}]},
+    {"name": "b", "type": 2, "awake": true, "position": {"x": 0.1, "y": 1.7}, "angle": 0.05,
+     "fixture": [{"density": 1, "friction": 0.5,
+                  "polygon": {"vertices": {"x": [-0.5, 0.5, 0.5, -0.5], "y": [-0.5, -0.5, 0.5, 0.5]}}}]},
+    {"name": "c", "type": 2, "awake": true, "position": {"x": -0.1, "y": 2.8}, "angle": -0.05,
+     "fixture": [{"density": 1, "friction": 0.5,
+                  "polygon": {"vertices": {"x": [-0.5, 0.5, 0.5, -0.5], "y": [-0.5, -0.5, 0.5, 0.5]}}}]}
+  ]
+})";
+
+const char* const k_worldSwitches[] = {"allowSleep", "warmStarting", "continuousPhysics",
+                                       "subStepping"};
+
+TEST_F(HeadlessWorld, TheWindowStepsTheScenesWorldSwitchesAsTheToolDoes) {
+    const std::string scene = Write("stack.json", k_stackScene);
+    ToolResult r = Run(scene + " --steps 40 --save " + (dir / "window.json").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = RunTool(BuildProgram("worldsnap"),
+                "run " + scene + " --steps 40 -o " + (dir / "tool.json").string(), dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+
+    const Json::Value file = ReadJson(dir / "stack.json");
+    const Json::Value window = ReadJson(dir / "window.json");
+    const Json::Value tool = ReadJson(dir / "tool.json");
+    for (const char* key : k_worldSwitches) {
+        EXPECT_EQ(window[key], file[key]) << key;
+        EXPECT_EQ(tool[key], file[key]) << key;
+    }
+    ASSERT_EQ(window["body"].size(), tool["body"].size());
+    for (Json::ArrayIndex i = 0; i < window["body"].size(); ++i)
+        for (const char* key : {"position", "angle", "linearVelocity", "angularVelocity"})
+            EXPECT_EQ(window["body"][i][key], tool["body"][i][key])
+                << window["body"][i]["name"].asString() << " " << key;
+}
+
+// The panel's switches start as the file has them; one the user sets then is what runs and what
+// a snapshot writes.
+TEST_F(HeadlessWorld, ASwitchSetAfterOpeningIsWhatRunsAndWhatIsSaved) {
+    const std::string scene = Write("stack.json", k_stackScene);
+    const ToolResult r =
+        Run(scene + " --steps 2 --set enableWarmStarting=1 --set enableSleep=1 --save " +
+            (dir / "window.json").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json::Value window = ReadJson(dir / "window.json");
+    EXPECT_EQ(window["warmStarting"], true);
+    EXPECT_EQ(window["allowSleep"], true);
+    EXPECT_EQ(window["continuousPhysics"], false);
+    EXPECT_EQ(window["subStepping"], true);
+}
+
 }  // namespace
