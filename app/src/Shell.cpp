@@ -54,6 +54,8 @@ void ShellCreateTest(int index) {
     s.test = nullptr;
     s.entry = s.table + index;
     s.test = s.entry->factory ? s.entry->factory() : s.entry->fileFactory(s.entry->file);
+    // A scene's own switches first: the test's start-up choices and the user's come after.
+    s.test->TakeWorldSwitches(&s.settings);
 }
 
 void ShellStart(int* argc, char** argv) {
