@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +63,15 @@ Json::Value ReadJson(const fs::path& path) {
     std::string errors;
     EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << path << errors;
     return root;
+}
+
+// A float of the file: a JSON number, or eight hexadecimal digits holding its bits.
+float FloatOf(const Json::Value& value) {
+    if (value.isNumeric()) return value.asFloat();
+    const uint32_t bits = static_cast<uint32_t>(std::stoul(value.asString(), nullptr, 16));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 TEST_F(HeadlessWorld, SaveWritesTheWorldAsTheSnapshotKeyDoes) {
@@ -154,6 +165,40 @@ TEST_F(HeadlessWorld, ASwitchSetAfterOpeningIsWhatRunsAndWhatIsSaved) {
     EXPECT_EQ(window["allowSleep"], true);
     EXPECT_EQ(window["continuousPhysics"], false);
     EXPECT_EQ(window["subStepping"], true);
+}
+
+// A box asleep in the air at the start view's centre, (0, 20): pixel (402, 384) of the drawing
+// area beside the panel.
+const char* const k_sleeperScene = R"({
+  "gravity": {"x": 0, "y": -10}, "allowSleep": true, "warmStarting": true,
+  "continuousPhysics": true,
+  "body": [
+    {"name": "ground", "type": 0,
+     "fixture": [{"polygon": {"vertices": {"x": [-5, 5, 5, -5], "y": [-1, -1, 0, 0]}}}]},
+    {"name": "sleeper", "type": 2, "awake": false, "position": {"x": 0, "y": 20},
+     "fixture": [{"density": 1, "polygon": {"vertices": {"x": [-1, 1, 1, -1],
+                                                         "y": [-1, -1, 1, 1]}}}]}
+  ]
+})";
+
+// Selecting is looking: a click on a sleeping body, running or paused, saves the same world as
+// the same run without it.
+TEST_F(HeadlessWorld, AClickOnASleepingBodyLeavesTheWorldAsItWas) {
+    const std::string scene = Write("sleeper.json", k_sleeperScene);
+    for (const char* pause : {"0", "1"}) {
+        SCOPED_TRACE(std::string("pause=") + pause);
+        const std::string common = scene + " --steps 20 --set pause=" + pause + " --save ";
+        ToolResult r = Run(common + (dir / "looked.json").string() + " --click 402,384@5");
+        ASSERT_EQ(r.code, 0) << r.err;
+        r = Run(common + (dir / "untouched.json").string());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Json::Value looked = ReadJson(dir / "looked.json");
+        EXPECT_EQ(looked["body"][1]["awake"], false);
+        EXPECT_EQ(FloatOf(looked["body"][1]["position"]["x"]), 0.0f);
+        EXPECT_EQ(FloatOf(looked["body"][1]["position"]["y"]), 20.0f);
+        EXPECT_TRUE(SlurpFile(dir / "looked.json") == SlurpFile(dir / "untouched.json"))
+            << "the saved worlds differ";
+    }
 }
 
 }  // namespace
