@@ -50,6 +50,8 @@ b2Version PhysicsLibraryVersion() {
 
 void ShellCreateTest(int index) {
     ShellState& s = Shell();
+    // A press made in the old test grabs nothing in the new one.
+    s.leftPressWaiting = false;
     delete s.test;
     s.test = nullptr;
     s.entry = s.table + index;

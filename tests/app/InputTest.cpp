@@ -231,13 +231,14 @@ TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
         Restart(0);
         g_modifiers = c.modifiers;
         Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
         EXPECT_EQ(Probe()->m_bombSpawning, c.aims) << c.modifiers;
         const b2Vec2 p = ScreenToWorld(x, y);
         EXPECT_EQ(Probe()->m_mouseWorld, p);
 
-        // Drag 30 pixels right: the joint's target (or the aim) follows the cursor.
+        // Drag 30 pixels right: the press grabs (a press alone only selects), and the joint's
+        // target (or the aim) follows the cursor.
         MouseMotion(x + 30, y);
+        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
         const b2Vec2 q = ScreenToWorld(x + 30, y);
         EXPECT_EQ(Probe()->m_mouseWorld, q);
         if (c.grabs) {

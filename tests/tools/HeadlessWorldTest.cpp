@@ -193,7 +193,8 @@ TEST_F(HeadlessWorld, AClickOnASleepingBodyLeavesTheWorldAsItWas) {
         r = Run(common + (dir / "untouched.json").string());
         ASSERT_EQ(r.code, 0) << r.err;
         const Json::Value looked = ReadJson(dir / "looked.json");
-        EXPECT_EQ(looked["body"][1]["awake"], false);
+        // The writer leaves "awake" out for a sleeping body.
+        EXPECT_FALSE(looked["body"][1]["awake"].asBool());
         EXPECT_EQ(FloatOf(looked["body"][1]["position"]["x"]), 0.0f);
         EXPECT_EQ(FloatOf(looked["body"][1]["position"]["y"]), 20.0f);
         EXPECT_TRUE(SlurpFile(dir / "looked.json") == SlurpFile(dir / "untouched.json"))
