@@ -19,10 +19,6 @@
 #include "TestCatalog.h"
 #include "Worldsnap.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 const char* const k_csvHeader =
     "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
@@ -177,10 +173,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         fprintf(stderr, "skyrig-headless: could not save the world: %s\n", saveError.c_str());
         status = 1;
     }
-#if defined(__SANITIZE_ADDRESS__)
-    // Check for leaks now, while the GL driver is still loaded: at exit it has been unloaded and
-    // its own allocations could no longer be told apart from ours.
-    __lsan_do_leak_check();
-#endif
+    // The running test goes here, and with it any scene read still under way; then the panel
+    // and the window, and the leak check while the GL driver is still loaded.
+    ShellShutdown();
     return status;
 }

@@ -2,7 +2,9 @@
 
 // The headless run itself: the real program's table of tests and shell, its frames run one after
 // another as fast as they go, keys and clicks delivered before their frames, and the outputs
-// written after the last one.
+// written after the last one. The shell is shut down before it returns: the running test ends
+// there, and with it a scene read still under way (its thread is joined), then the panel and the
+// window.
 
 #include "HeadlessOptions.h"
 
