@@ -137,7 +137,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     for (const std::string& assignment : options.settings) {
         std::string settingError;
         if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
-            fprintf(stderr, "skyrig-headless: %s\n", settingError.c_str());
+            fprintf(stderr, "skyrig-headless: %s (see skyrig-headless --help)\n",
+                    settingError.c_str());
             ShellShutdown();
             if (csv && csv != stdout) fclose(csv);
             return 2;

@@ -39,7 +39,7 @@ struct HeadlessOptions {
     bool help = false;  // --help or -h: print the usage and do nothing else
 };
 
-// The usage text, for --help and after a command-line error.
+// The usage text, for --help.
 extern const char* const k_headlessUsage;
 
 // Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     HeadlessOptions options;
     std::string error;
     if (!ParseHeadlessOptions(argc, argv, &options, &error)) {
-        fprintf(stderr, "skyrig-headless: %s\n%s", error.c_str(), k_headlessUsage);
+        fprintf(stderr, "skyrig-headless: %s (see skyrig-headless --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
