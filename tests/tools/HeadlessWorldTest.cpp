@@ -89,6 +89,28 @@ TEST_F(HeadlessWorld, SaveWritesTheWorldAsTheSnapshotKeyDoes) {
     EXPECT_EQ(world["body"][1]["name"].asString(), "ball");
 }
 
+// A modifier given with a key is held while the key goes down: Ctrl + LEFT moves the world's
+// origin, so every body moves two units left; LEFT alone, or with Shift, only pans the view.
+TEST_F(HeadlessWorld, KeysGoDownWithTheirModifiersHeld) {
+    const std::string scene = Write("ball.json", k_ballScene);
+    const struct {
+        const char* keys;
+        float ballX;
+    } cases[] = {{"LEFT@0", 0.0f},
+                 {"ctrl+LEFT@0", -2.0f},
+                 {"ctrl+LEFT@0,ctrl+LEFT@1", -4.0f},
+                 {"shift+LEFT@0", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const ToolResult r = Run(scene + " --steps 2 --set pause=1 --keys " + c.keys + " --save " +
+                                 (dir / "after.json").string());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Json::Value ball = ReadJson(dir / "after.json")["body"][1];
+        ASSERT_EQ(ball["name"].asString(), "ball");
+        EXPECT_EQ(FloatOf(ball["position"]["x"]), c.ballX);
+    }
+}
+
 TEST_F(HeadlessWorld, SaveIsRelativeToTheStartFolderAndAFailureSaysWhy) {
     const std::string scene = Write("ball.json", k_ballScene);
     fs::create_directories(dir / "elsewhere");
