@@ -79,6 +79,12 @@ struct ShellState {
     // Drawing area beside the panel (origin and size in pixels), at least 1 x 1.
     int tx = 0, ty = 0, tw = 1024 - k_panelWidth, th = 768;
 
+    // A left press (without Shift) that has selected but not yet grabbed: it becomes a grab, at
+    // the pixel and world point where it was pressed, once the pointer has moved
+    // k_grabDistancePixels from there, so that a click only looks.
+    bool leftPressWaiting = false;
+    int leftPressX = 0, leftPressY = 0;
+    b2Vec2 leftPressWorld{0.0f, 0.0f};
     // Right-button pan in progress, and the world point last under the cursor.
     bool rMouseDown = false;
     b2Vec2 lastp{0.0f, 0.0f};
@@ -98,6 +104,9 @@ struct ShellState {
     // The help overlay (F1) is shown over the world.
     bool helpShown = false;
 };
+
+// How far, in pixels, the pointer moves with the left button held before a press grabs.
+constexpr int k_grabDistancePixels = 4;
 
 // Frames a notice stays on screen: three seconds at the 16 ms frame.
 constexpr int k_noticeFrames = 180;

@@ -55,6 +55,7 @@ void Test::AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void
     delete m_world;
     m_world = world.release();
     m_worldCompanion = std::move(companion);
+    m_worldSwitchesPending = true;
     m_world->SetDestructionListener(&m_destructionListener);
     m_world->SetContactListener(this);
     m_world->SetDebugDraw(&m_debugDraw);
@@ -66,6 +67,15 @@ void Test::AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void
         b2BodyDef groundDef;
         m_groundBody = m_world->CreateBody(&groundDef);
     }
+}
+
+void Test::TakeWorldSwitches(Settings* settings) {
+    if (!m_worldSwitchesPending) return;
+    m_worldSwitchesPending = false;
+    settings->enableSleep = m_world->GetAllowSleeping() ? 1 : 0;
+    settings->enableWarmStarting = m_world->GetWarmStarting() ? 1 : 0;
+    settings->enableContinuous = m_world->GetContinuousPhysics() ? 1 : 0;
+    settings->enableSubStepping = m_world->GetSubStepping() ? 1 : 0;
 }
 
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
@@ -107,6 +117,12 @@ void Test::ShiftOrigin(const b2Vec2& newOrigin) {
 
 bool Test::SaveSnapshot(std::string* savedPath, std::string* error) {
     B2_NOT_USED(savedPath);
+    *error = "this test has no scene to save";
+    return false;
+}
+
+bool Test::SaveWorld(const std::string& path, std::string* error) {
+    B2_NOT_USED(path);
     *error = "this test has no scene to save";
     return false;
 }

@@ -88,6 +88,10 @@ public:
     // Writes the running world beside the file it came from. False, with the reason, for a test
     // that has nothing to save or when the write fails.
     virtual bool SaveSnapshot(std::string* savedPath, std::string* error);
+    // Writes the running world to `path` (replacing the file whole) with the writer and format
+    // of a snapshot. False, with the reason, for a test that has nothing to save or when the
+    // write fails.
+    virtual bool SaveWorld(const std::string& path, std::string* error);
 
     // The keys this test handles itself, listed by the help overlay under the shell's own.
     virtual std::vector<Control> Controls() const { return {}; }
@@ -108,6 +112,12 @@ public:
     // one only when it has none, so that a snapshot does not gain a body). `companion` (the
     // reader's names and image records, say) lives exactly as long as the world.
     void AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion = {});
+    // After a world was adopted (a scene opened, restarted or read again), the switches it
+    // carries (sleep, warm starting, continuous physics, sub-stepping) become the shared
+    // settings, once, so that the panel shows and the step applies what the scene asks. The shell
+    // calls it when it makes the test, before anything else sets a switch; the step calls it too,
+    // for a world adopted while the test runs.
+    void TakeWorldSwitches(Settings* settings);
 
     // ---- The selected body (TestSelection.cpp): outlined over everything the world shows and
     // read and changed in the shell's Body window.
@@ -166,6 +176,8 @@ public:
 private:
     // What must outlive the world it was given with (AdoptWorld); dropped after it.
     std::shared_ptr<const void> m_worldCompanion;
+    // A world was adopted whose switches the settings have not taken yet.
+    bool m_worldSwitchesPending = false;
 };
 
 // The world's bodies in the order they were made (a scene's file order); the world lists them

@@ -58,6 +58,12 @@ void Test::SelectAt(const b2Vec2& p) {
     aabb.upperBound = p + d;
     BodyUnderPoint callback(p);
     m_world->QueryAABB(&callback, aabb);
+    // Inactive bodies are out of the broad-phase, which the query searches; they are drawn, so a
+    // click finds them too, each fixture tested where its body is.
+    for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+        if (body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) callback.ReportFixture(f);
+    }
     m_selected = callback.m_body;
 }
 

@@ -27,6 +27,7 @@ void Test::Step(Settings* settings) {
 }
 
 void Test::StepWorld(Settings* settings) {
+    TakeWorldSwitches(settings);
     float timeStep = settings->hz > 0.0f ? 1.0f / settings->hz : 0.0f;
 
     if (settings->pause) {

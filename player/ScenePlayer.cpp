@@ -365,3 +365,11 @@ bool ScenePlayer::SaveSnapshot(std::string* savedPath, std::string* error) {
     return SaveWorldSnapshot(*m_registry, m_world, m_folder,
                              std::filesystem::path(m_path).stem().string(), savedPath, error);
 }
+
+bool ScenePlayer::SaveWorld(const std::string& path, std::string* error) {
+    if (!m_loaded || !m_registry) {
+        *error = "the scene could not be read: there is no world of its own to save";
+        return false;
+    }
+    return m_registry->writeToFile(m_world, path.c_str(), error);
+}

@@ -68,6 +68,7 @@ public:
     // Writes the running world with the scene's names and pictures as STEM-snapshot-N.json
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
+    bool SaveWorld(const std::string& path, std::string* error) override;
     std::string BodyName(b2Body* body) const override;
     std::string JointName(b2Joint* joint) const override;
 

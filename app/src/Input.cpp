@@ -190,11 +190,19 @@ void Mouse(int button, int state, int x, int y) {
     if (button == GLUT_LEFT_BUTTON) {
         const b2Vec2 p = ScreenToWorld(x, y);
         if (state == GLUT_DOWN) {
-            if (ShellModifiers() == GLUT_ACTIVE_SHIFT)
+            if (ShellModifiers() == GLUT_ACTIVE_SHIFT) {
                 s.test->ShiftMouseDown(p);
-            else
-                s.test->MouseDown(p);
+            } else {
+                // Selecting is looking: the world is left alone until the press becomes a drag.
+                s.test->SelectAt(p);
+                s.test->MouseMove(p);
+                s.leftPressWaiting = true;
+                s.leftPressX = x;
+                s.leftPressY = y;
+                s.leftPressWorld = p;
+            }
         } else if (state == GLUT_UP) {
+            s.leftPressWaiting = false;
             s.test->MouseUp(p);
         }
     } else if (button == GLUT_RIGHT_BUTTON) {
@@ -219,6 +227,12 @@ void MouseMotion(int x, int y) {
     }
 
     const b2Vec2 p = ScreenToWorld(x, y);
+    const int dx = x - s.leftPressX, dy = y - s.leftPressY;
+    if (s.leftPressWaiting && s.test &&
+        dx * dx + dy * dy >= k_grabDistancePixels * k_grabDistancePixels) {
+        s.leftPressWaiting = false;
+        s.test->MouseDown(s.leftPressWorld);
+    }
     if (s.test) s.test->MouseMove(p);
 
     if (s.rMouseDown) {

@@ -41,11 +41,15 @@ void ShellViewBounds(b2Vec2* lower, b2Vec2* upper) {
 
 void ShellCreateTest(int index) {
     ShellState& s = Shell();
+    // A press made in the old test grabs nothing in the new one.
+    s.leftPressWaiting = false;
     delete s.test;
     s.test = nullptr;
     s.entry = s.table + index;
     s.test = s.entry->factory ? s.entry->factory() : s.entry->fileFactory(s.entry->file);
     ShellShowWindowTitle(ShellWindowTitle(*s.entry));
+    // A scene's own switches first: the test's start-up choices and the user's come after.
+    s.test->TakeWorldSwitches(&s.settings);
 }
 
 void ShellStart(int* argc, char** argv) {

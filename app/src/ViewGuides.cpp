@@ -60,14 +60,19 @@ void DrawArrowTowards(const b2Vec2& pixel) {
     if (blend) glEnable(GL_BLEND);
 }
 
-// Whether some fixture's bounding box meets the view. False for a world without fixtures.
+// Whether some fixture's box meets the view. False for a world without fixtures. The box is
+// computed from the shape where the body is: an inactive body is drawn too, but its fixtures have
+// no broad-phase proxy and so no box of their own.
 bool AnyBodyInView(const b2World& world) {
     b2AABB view;
     ShellViewBounds(&view.lowerBound, &view.upperBound);
     for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                if (b2TestOverlap(f->GetAABB(child), view)) return true;
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, body->GetTransform(), child);
+                if (b2TestOverlap(box, view)) return true;
+            }
     return false;
 }
 

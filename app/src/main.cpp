@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     CommandLine line;
     std::string error;
     if (!ParseCommandLine(argc, argv, &line, &error)) {
-        fprintf(stderr, "skyrig: %s\n%s", error.c_str(), k_usage);
+        fprintf(stderr, "skyrig: %s (see skyrig --help)\n", error.c_str());
         return 2;
     }
     if (line.help) {

@@ -142,6 +142,8 @@ class LostSceneHint : public GuidesTest, public ::testing::WithParamInterface<Hi
 
 TEST_P(LostSceneHint, ShowsOnlyWhenNoBodyIsInView) {
     const HintCase& c = GetParam();
+    // The box where the probe makes it: an earlier test may have moved the world's origin.
+    Restart(0);
     const ShellState& s = Shell();
     const float halfWidth = 25.0f * float(s.tw) / float(s.th);
     Shell().view.centre.Set(c.viewLeft + halfWidth, 10.0f);

@@ -231,13 +231,14 @@ TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
         Restart(0);
         g_modifiers = c.modifiers;
         Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
         EXPECT_EQ(Probe()->m_bombSpawning, c.aims) << c.modifiers;
         const b2Vec2 p = ScreenToWorld(x, y);
         EXPECT_EQ(Probe()->m_mouseWorld, p);
 
-        // Drag 30 pixels right: the joint's target (or the aim) follows the cursor.
+        // Drag 30 pixels right: the press grabs (a press alone only selects), and the joint's
+        // target (or the aim) follows the cursor.
         MouseMotion(x + 30, y);
+        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
         const b2Vec2 q = ScreenToWorld(x + 30, y);
         EXPECT_EQ(Probe()->m_mouseWorld, q);
         if (c.grabs) {
@@ -258,6 +259,46 @@ TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
             EXPECT_EQ(Probe()->m_bomb, nullptr);
         }
     }
+}
+
+// Selecting is looking: a press selects the body under it and leaves the world alone. Only once
+// the pointer has moved a few pixels does the press become a grab, anchored where it was pressed.
+TEST_F(InputTest, APressGrabsOnlyOnceThePointerHasMovedAFewPixels) {
+    b2Body* box = Probe()->box;
+    box->SetAwake(false);
+    int x, y;
+    WorldToScreen(b2Vec2(0.2f, 10.3f), &x, &y);
+    const b2Vec2 pressed = ScreenToWorld(x, y);
+
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    EXPECT_EQ(Probe()->Selected(), box);
+    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+    EXPECT_EQ(Probe()->m_world->GetJointCount(), 0);
+    EXPECT_FALSE(box->IsAwake());
+    // A hand's tremor is no drag.
+    MouseMotion(x + 2, y - 2);
+    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+    EXPECT_FALSE(box->IsAwake());
+
+    MouseMotion(x + 12, y);
+    ASSERT_NE(Probe()->m_mouseJoint, nullptr);
+    EXPECT_TRUE(box->IsAwake());
+    EXPECT_NEAR(Probe()->m_mouseJoint->GetAnchorB().x, pressed.x, 1e-5f);
+    EXPECT_NEAR(Probe()->m_mouseJoint->GetAnchorB().y, pressed.y, 1e-5f);
+    EXPECT_EQ(Probe()->m_mouseJoint->GetTarget(), ScreenToWorld(x + 12, y));
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 12, y);
+    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+
+    // A click that never moved: selected, and the world as it was.
+    Restart(0);
+    box = Probe()->box;
+    box->SetAwake(false);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    MouseMotion(x + 1, y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 1, y);
+    EXPECT_EQ(Probe()->Selected(), box);
+    EXPECT_EQ(Probe()->m_world->GetJointCount(), 0);
+    EXPECT_FALSE(box->IsAwake());
 }
 
 TEST_F(InputTest, RightDragKeepsTheGrabbedWorldPointUnderTheCursor) {

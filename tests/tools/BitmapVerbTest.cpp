@@ -138,9 +138,9 @@ TEST_F(BitmapVerb, UnwritableOutputExitsOneAndLeavesNoFile) {
 
 TEST_F(BitmapVerb, WrongArgumentCountIsUsage) {
     EXPECT_EQ(run({"only_one.bmp"}), 2);
-    // What was wrong first, then the usage.
+    // What was wrong, and where the usage is.
     EXPECT_EQ(err.rfind("worldsnap: bitmap needs a picture file and an output file", 0), 0u) << err;
-    EXPECT_NE(err.find("worldsnap bitmap FILE OUT"), std::string::npos);
+    EXPECT_NE(err.find("(see worldsnap --help)"), std::string::npos) << err;
     EXPECT_EQ(run({"a.bmp", "b.pam", "c"}), 2);
 }
 

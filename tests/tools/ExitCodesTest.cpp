@@ -1,10 +1,11 @@
 // Every command-line program's exit codes and streams, a table each: --help and -h print the
-// usage on standard output and exit 0; a usage error says what was wrong first, on standard
-// error, and exits 2; a failure of the work exits 1 with its reason on standard error; -o -
-// writes to standard output.
+// usage on standard output and exit 0; a usage error says on one line of standard error what was
+// wrong and to see --help, and exits 2; a failure of the work exits 1 with its reason on standard
+// error; -o - writes to standard output.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,15 @@ protected:
                 EXPECT_EQ(r.err, "");
             else
                 EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+            // A usage error is one line: what was wrong, and where the usage is.
+            if (c.code == 2) {
+                EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+                const std::string pointer = std::string("(see ") + program + " --help)\n";
+                EXPECT_TRUE(r.err.size() >= pointer.size() &&
+                            r.err.compare(r.err.size() - pointer.size(), pointer.size(), pointer) ==
+                                0)
+                    << r.err;
+            }
         }
     }
 
@@ -59,55 +69,60 @@ protected:
 };
 
 TEST_F(ExitCodes, Worldsnap) {
-    Check("worldsnap",
-          {
-              {"--help", 0, "Usage: worldsnap VERB", ""},
-              {"-h", 0, "Usage: worldsnap VERB", ""},
-              {"run --help", 0, "Usage: worldsnap VERB", ""},
-              {"", 2, "", "worldsnap: no verb given\n"},
-              {"frobnicate", 2, "", "worldsnap: unknown verb 'frobnicate'\n"},
-              {"check", 2, "", "worldsnap: check needs one scene file\n"},
-              {"write $D/ball.json --frob", 2, "", "worldsnap: write: unexpected argument"},
-              {"run $D/ball.json -o $D/x.json", 2, "", "worldsnap: run: --steps N is required"},
-              {"bitmap a.bmp", 2, "", "worldsnap: bitmap needs a picture file"},
-              {"check $D/ball.json", 0, "bodies 1 fixtures 1 joints 0 images 0\n", ""},
-              {"check $D/broken.json", 1, "", "Failed to parse"},
-              {"check $D/missing.json", 1, "", "Could not open file"},
-              {"run $D/ball.json --steps 1 -o -", 0, "{", ""},
-              {"run $D/ball.json --steps 1 -o /nonexistent/x.json", 1, "",
-               "worldsnap run: Could not open file /nonexistent/x.json for writing ("},
-              {"bitmap $D/ball.json $D/out.png", 1, "", "worldsnap: cannot load picture"},
-          });
+    Check(
+        "worldsnap",
+        {
+            {"--help", 0, "Usage: worldsnap VERB", ""},
+            {"-h", 0, "Usage: worldsnap VERB", ""},
+            {"run --help", 0, "Usage: worldsnap VERB", ""},
+            {"", 2, "", "worldsnap: no verb given (see worldsnap --help)\n"},
+            {"frobnicate", 2, "", "worldsnap: unknown verb 'frobnicate' (see worldsnap --help)\n"},
+            {"check", 2, "", "worldsnap: check needs one scene file (see worldsnap --help)\n"},
+            {"write $D/ball.json --frob", 2, "", "worldsnap: write: unexpected argument"},
+            {"run $D/ball.json -o $D/x.json", 2, "", "worldsnap: run: --steps N is required"},
+            {"bitmap a.bmp", 2, "", "worldsnap: bitmap needs a picture file"},
+            {"check $D/ball.json", 0, "bodies 1 fixtures 1 joints 0 images 0\n", ""},
+            {"check $D/broken.json", 1, "", "Failed to parse"},
+            {"check $D/missing.json", 1, "", "Could not open file"},
+            {"run $D/ball.json --steps 1 -o -", 0, "{", ""},
+            {"run $D/ball.json --steps 1 -o /nonexistent/x.json", 1, "",
+             "worldsnap run: Could not open file /nonexistent/x.json for writing ("},
+            {"bitmap $D/ball.json $D/out.png", 1, "", "worldsnap: cannot load picture"},
+        });
     EXPECT_FALSE(fs::exists(dir / "-"));
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 TEST_F(ExitCodes, SkyrigHeadless) {
     // None of these cases opens a window.
-    Check("skyrig-headless",
-          {
-              {"--help", 0, "usage: skyrig-headless", ""},
-              {"-h", 0, "usage: skyrig-headless", ""},
-              {"--frobnicate", 2, "", "skyrig-headless: unknown option '--frobnicate'\n"},
-              {"-x", 2, "", "skyrig-headless: unknown argument '-x'\n"},
-              {"--steps", 2, "", "skyrig-headless: missing value after --steps\n"},
-              {"$D/broken.json --steps 1 --png $D/out.png", 1, "",
-               "skyrig-headless: cannot read the scene: Failed to parse"},
-              {"--dir $D --steps 1 --png $D/out.png", 1, "",
-               "skyrig-headless: cannot read the scene: Could not open file 'skyrig.json'"},
-          });
+    Check(
+        "skyrig-headless",
+        {
+            {"--help", 0, "usage: skyrig-headless", ""},
+            {"-h", 0, "usage: skyrig-headless", ""},
+            {"--frobnicate", 2, "",
+             "skyrig-headless: unknown option '--frobnicate' (see skyrig-headless --help)\n"},
+            {"-x", 2, "", "skyrig-headless: unknown argument '-x' (see skyrig-headless --help)\n"},
+            {"--steps", 2, "",
+             "skyrig-headless: missing value after --steps (see skyrig-headless --help)\n"},
+            {"$D/broken.json --steps 1 --png $D/out.png", 1, "",
+             "skyrig-headless: cannot read the scene: Failed to parse"},
+            {"--dir $D --steps 1 --png $D/out.png", 1, "",
+             "skyrig-headless: cannot read the scene: Could not open file 'skyrig.json'"},
+        });
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 
 TEST_F(ExitCodes, Assetgen) {
-    Check("assetgen", {
-                          {"--help", 0, "usage: assetgen OUTDIR", ""},
-                          {"-h", 0, "usage: assetgen OUTDIR", ""},
-                          {"", 2, "", "assetgen: no output folder given\n"},
-                          {"--frob", 2, "", "assetgen: unknown option '--frob'\n"},
-                          {"$D/a $D/b", 2, "", "assetgen: give one output folder"},
-                          {"$D/no/such/folder", 1, "", "assetgen: could not write"},
-                      });
+    Check("assetgen",
+          {
+              {"--help", 0, "usage: assetgen OUTDIR", ""},
+              {"-h", 0, "usage: assetgen OUTDIR", ""},
+              {"", 2, "", "assetgen: no output folder given (see assetgen --help)\n"},
+              {"--frob", 2, "", "assetgen: unknown option '--frob' (see assetgen --help)\n"},
+              {"$D/a $D/b", 2, "", "assetgen: give one output folder"},
+              {"$D/no/such/folder", 1, "", "assetgen: could not write"},
+          });
     EXPECT_FALSE(fs::exists("--help"));
 }
 
@@ -115,8 +130,8 @@ TEST_F(ExitCodes, Skyrig) {
     Check("skyrig", {
                         {"--help", 0, "usage: skyrig", ""},
                         {"-h", 0, "usage: skyrig", ""},
-                        {"--frob", 2, "", "skyrig: unknown option '--frob'\n"},
-                        {"--dir", 2, "", "skyrig: --dir needs a folder\n"},
+                        {"--frob", 2, "", "skyrig: unknown option '--frob' (see skyrig --help)\n"},
+                        {"--dir", 2, "", "skyrig: --dir needs a folder (see skyrig --help)\n"},
                     });
 }
 

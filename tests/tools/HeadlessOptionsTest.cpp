@@ -94,6 +94,63 @@ TEST(HeadlessOptions, SpecialKeysByName) {
     EXPECT_NE(error.find("bad key 'home'"), std::string::npos) << error;
 }
 
+TEST(HeadlessOptions, KeysByNameAndWithModifiers) {
+    struct Case {
+        const char* text;
+        unsigned char key;
+        int special;
+        int modifiers;
+    };
+    const int ctrl = GLUT_ACTIVE_CTRL, shift = GLUT_ACTIVE_SHIFT, alt = GLUT_ACTIVE_ALT;
+    // As the window system delivers them: Ctrl with a letter is the control character, Shift
+    // with a letter the capital; other keys keep their character.
+    const Case cases[] = {
+        {"tab", '\t', 0, 0},
+        {"delete", 127, 0, 0},
+        {"enter", 13, 0, 0},
+        {"escape", 27, 0, 0},
+        {"backspace", 8, 0, 0},
+        {"F5", 0, GLUT_KEY_F5, 0},
+        {"PAGE_DOWN", 0, GLUT_KEY_PAGE_DOWN, 0},
+        {"ctrl+s", 19, 0, ctrl},
+        {"ctrl+z", 26, 0, ctrl},
+        {"ctrl+shift+z", 26, 0, ctrl | shift},
+        {"shift+ctrl+Z", 26, 0, ctrl | shift},
+        {"shift+a", 'A', 0, shift},
+        {"alt+x", 'x', 0, alt},
+        {"ctrl+LEFT", 0, GLUT_KEY_LEFT, ctrl},
+        {"shift+tab", '\t', 0, shift},
+        {"ctrl++", '+', 0, ctrl},
+        {"ctrl+1", '1', 0, ctrl},
+    };
+    for (const Case& c : cases) {
+        std::vector<KeyPress> keys;
+        std::string error;
+        ASSERT_TRUE(ParseKeyList(std::string(c.text) + "@4", &keys, &error)) << c.text << error;
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].key, c.key) << c.text;
+        EXPECT_EQ(keys[0].special, c.special) << c.text;
+        EXPECT_EQ(keys[0].modifiers, c.modifiers) << c.text;
+        EXPECT_EQ(keys[0].frame, 4) << c.text;
+    }
+    for (const char* bad : {"ctrl+ctrl+s@0", "ctrl+@0", "Ctrl+s@0", "cmd+s@0", "F13@0", "TAB@0",
+                            "ctrl+shift+@0", "@0"}) {
+        std::vector<KeyPress> keys;
+        std::string error;
+        EXPECT_FALSE(ParseKeyList(bad, &keys, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(HeadlessOptions, SaveTakesAFile) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"scene.json", "--save", "after.json"}, &options, &error)) << error;
+    EXPECT_EQ(options.savePath, "after.json");
+    EXPECT_FALSE(Parse({"--save"}, &options, &error));
+    EXPECT_NE(error.find("missing value after --save"), std::string::npos) << error;
+}
+
 struct BadLine {
     std::vector<const char*> args;
     const char* reason;

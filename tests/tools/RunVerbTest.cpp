@@ -107,7 +107,7 @@ TEST_F(WorldsnapRun, WrongArgumentsAreAUsageErrorAndWriteNothing) {
         EXPECT_TRUE(r.exited(2)) << args;
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(r.err.rfind("worldsnap: run: ", 0), 0u) << args << "\n" << r.err;
-        EXPECT_NE(r.err.find("Usage: worldsnap"), std::string::npos) << args;
+        EXPECT_NE(r.err.find("(see worldsnap --help)"), std::string::npos) << args;
         EXPECT_FALSE(fs::exists(o)) << args;
     }
 }

@@ -94,7 +94,7 @@ TEST_F(WorldsnapTool, FailedReadsExitWithOneAndTheReason) {
     EXPECT_EQ(unparsable.err.rfind("Failed to parse '", 0), 0u);
 }
 
-TEST_F(WorldsnapTool, WrongUsageExitsWithTwoAndTheUsage) {
+TEST_F(WorldsnapTool, WrongUsageExitsWithTwoAndPointsToTheUsage) {
     const fs::path p = scene("s.json", "{}");
     const std::vector<std::string> usages = {"",
                                              "frobnicate",
@@ -107,7 +107,7 @@ TEST_F(WorldsnapTool, WrongUsageExitsWithTwoAndTheUsage) {
         const RunResult r = run(args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_EQ(r.out, "") << args;
-        EXPECT_NE(r.err.find("Usage: worldsnap"), std::string::npos) << args;
+        EXPECT_NE(r.err.find("(see worldsnap --help)"), std::string::npos) << args;
     }
 }
 

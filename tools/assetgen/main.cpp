@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     else if (argv[1][0] == '-')
         wrong = std::string("unknown option '") + argv[1] + "'";
     if (!wrong.empty()) {
-        fprintf(stderr, "assetgen: %s\n%s", wrong.c_str(), k_usage);
+        fprintf(stderr, "assetgen: %s (see assetgen --help)\n", wrong.c_str());
         return 2;
     }
     const std::string outDir = argv[1];

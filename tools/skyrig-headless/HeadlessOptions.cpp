@@ -2,6 +2,7 @@
 
 #include <GL/freeglut_std.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -31,21 +32,97 @@ bool ParseRate(const std::string& text, float* value) {
     return true;
 }
 
-// Special keys by the names the README's controls table uses.
-struct SpecialKeyName {
+// Keys by name, as the README's controls table and the window system call them.
+struct KeyName {
     const char* name;
-    int code;
+    unsigned char key;  // the character the window system delivers, or 0 for a special key
+    int special;        // a special key's GLUT_KEY_* code, or 0
 };
-const SpecialKeyName k_specialKeys[] = {
-    {"F1", GLUT_KEY_F1},     {"F12", GLUT_KEY_F12},     {"HOME", GLUT_KEY_HOME},
-    {"LEFT", GLUT_KEY_LEFT}, {"RIGHT", GLUT_KEY_RIGHT}, {"UP", GLUT_KEY_UP},
-    {"DOWN", GLUT_KEY_DOWN},
+const KeyName k_keyNames[] = {
+    {"space", ' ', 0},
+    {"tab", '\t', 0},
+    {"enter", 13, 0},
+    {"escape", 27, 0},
+    {"backspace", 8, 0},
+    {"delete", 127, 0},
+    {"F1", 0, GLUT_KEY_F1},
+    {"F2", 0, GLUT_KEY_F2},
+    {"F3", 0, GLUT_KEY_F3},
+    {"F4", 0, GLUT_KEY_F4},
+    {"F5", 0, GLUT_KEY_F5},
+    {"F6", 0, GLUT_KEY_F6},
+    {"F7", 0, GLUT_KEY_F7},
+    {"F8", 0, GLUT_KEY_F8},
+    {"F9", 0, GLUT_KEY_F9},
+    {"F10", 0, GLUT_KEY_F10},
+    {"F11", 0, GLUT_KEY_F11},
+    {"F12", 0, GLUT_KEY_F12},
+    {"HOME", 0, GLUT_KEY_HOME},
+    {"END", 0, GLUT_KEY_END},
+    {"PAGE_UP", 0, GLUT_KEY_PAGE_UP},
+    {"PAGE_DOWN", 0, GLUT_KEY_PAGE_DOWN},
+    {"INSERT", 0, GLUT_KEY_INSERT},
+    {"LEFT", 0, GLUT_KEY_LEFT},
+    {"RIGHT", 0, GLUT_KEY_RIGHT},
+    {"UP", 0, GLUT_KEY_UP},
+    {"DOWN", 0, GLUT_KEY_DOWN},
 };
 
-int SpecialKeyCode(const std::string& name) {
-    for (const SpecialKeyName& k : k_specialKeys)
-        if (name == k.name) return k.code;
-    return 0;
+struct ModifierName {
+    const char* prefix;
+    int bit;
+};
+const ModifierName k_modifierNames[] = {
+    {"ctrl+", GLUT_ACTIVE_CTRL},
+    {"shift+", GLUT_ACTIVE_SHIFT},
+    {"alt+", GLUT_ACTIVE_ALT},
+};
+
+// Takes the modifier prefixes off `key` ("ctrl+shift+z" leaves "z"); a prefix named twice is an
+// error. The last character is always the key, so "ctrl++" is Ctrl with '+'.
+bool TakeModifiers(std::string* key, int* modifiers, std::string* error) {
+    for (bool found = true; found;) {
+        found = false;
+        for (const ModifierName& m : k_modifierNames) {
+            const std::string prefix = m.prefix;
+            if (key->size() <= prefix.size() || key->compare(0, prefix.size(), prefix) != 0)
+                continue;
+            if (*modifiers & m.bit) {
+                *error = "modifier '" + prefix.substr(0, prefix.size() - 1) + "' named twice";
+                return false;
+            }
+            *modifiers |= m.bit;
+            key->erase(0, prefix.size());
+            found = true;
+        }
+    }
+    return true;
+}
+
+// One key, modifiers included, into `press`.
+bool ParseKey(std::string key, KeyPress* press, std::string* error) {
+    if (!TakeModifiers(&key, &press->modifiers, error)) return false;
+    if (key.size() == 1) {
+        unsigned char c = static_cast<unsigned char>(key[0]);
+        const bool letter = std::isalpha(c) != 0;
+        if (letter && (press->modifiers & GLUT_ACTIVE_CTRL))
+            c = static_cast<unsigned char>(std::toupper(c) - 'A' + 1);
+        else if (letter && (press->modifiers & GLUT_ACTIVE_SHIFT))
+            c = static_cast<unsigned char>(std::toupper(c));
+        press->key = c;
+        return true;
+    }
+    for (const KeyName& k : k_keyNames) {
+        if (key != k.name) continue;
+        press->key = k.key;
+        press->special = k.special;
+        return true;
+    }
+    *error = "bad key '" + key +
+             "': expected one character or a key's name (space, tab, enter, escape, backspace, "
+             "delete, F1 to F12, HOME, END, PAGE_UP, PAGE_DOWN, INSERT, LEFT, RIGHT, UP, DOWN), "
+             "after ctrl+, shift+ or alt+ as wanted";
+    return false;
 }
 
 }  // namespace
@@ -61,17 +138,8 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
             *error = "bad key press '" + item + "': expected K@S";
             return false;
         }
-        const std::string key = item.substr(0, at);
         KeyPress press{0, 0};
-        if (key == "space") {
-            press.key = ' ';
-        } else if (key.size() == 1) {
-            press.key = static_cast<unsigned char>(key[0]);
-        } else if ((press.special = SpecialKeyCode(key)) == 0) {
-            *error = "bad key '" + key +
-                     "': expected one character, 'space', F1, F12, HOME, LEFT, RIGHT, UP or DOWN";
-            return false;
-        }
+        if (!ParseKey(item.substr(0, at), &press, error)) return false;
         if (!ParseInt(item.substr(at + 1), &press.frame)) {
             *error = "bad frame number in '" + item + "'";
             return false;
@@ -100,17 +168,21 @@ bool ParseClick(const std::string& text, Click* click, std::string* error) {
 
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-    "[--set NAME=VALUE]... [--click X,Y@S]... [--csv FILE] [--png FILE] [SCENE.json ...]\n"
+    "[--set NAME=VALUE]... [--click X,Y@S]... [--csv FILE] [--png FILE] [--save FILE] "
+    "[SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
-    "current display; --csv writes a row per frame (- for standard output), --png saves the\n"
-    "window after the last frame; --click clicks the window at pixel (X, Y) before frame S.\n"
+    "current display; --keys presses key K before frame S (a character, a name such as space,\n"
+    "tab, delete, F5 or HOME, after ctrl+, shift+ or alt+ as wanted: ctrl+shift+z); --click\n"
+    "clicks the window at pixel (X, Y) before frame S; --csv writes a row per frame (- for\n"
+    "standard output), --png saves the window and --save the world (as a snapshot is written)\n"
+    "after the last frame.\n"
     "Exit status: 0 done; 1 a scene could not be read or an output could not be written (the\n"
     "reason on stderr); 2 wrong usage.\n";
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
-    static const char* const kValueOptions[] = {"--dir", "--steps", "--hz",  "--keys",
-                                                "--set", "--click", "--csv", "--png"};
+    static const char* const kValueOptions[] = {"--dir",   "--steps", "--hz",  "--keys", "--set",
+                                                "--click", "--csv",   "--png", "--save"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -167,6 +239,8 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             options->csvPath = value;
         } else if (option == "--png") {
             options->pngPath = value;
+        } else if (option == "--save") {
+            options->savePath = value;
         } else {
             *error = "unknown option '" + option + "'";
             return false;

@@ -2,7 +2,7 @@
 
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
-//                   [--click X,Y@S]... [--csv FILE] [--png FILE] [SCENE.json ...]
+//                   [--click X,Y@S]... [--csv FILE] [--png FILE] [--save FILE] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -10,8 +10,9 @@
 
 struct KeyPress {
     unsigned char key;
-    int frame;        // pressed before this frame (0 is the first)
-    int special = 0;  // a special key's GLUT_KEY_* code (key is then 0), else 0
+    int frame;          // pressed before this frame (0 is the first)
+    int special = 0;    // a special key's GLUT_KEY_* code (key is then 0), else 0
+    int modifiers = 0;  // GLUT_ACTIVE_CTRL, _SHIFT and _ALT held while the key goes down and up
 };
 
 // A left click (press and release) at window pixel (x, y), origin top left.
@@ -31,12 +32,14 @@ struct HeadlessOptions {
     std::vector<Click> clicks;
     std::string csvPath;  // empty: no CSV
     std::string pngPath;  // empty: no picture
+    // The running world after the last frame, written as a snapshot is; empty: none.
+    std::string savePath;
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
     bool help = false;  // --help or -h: print the usage and do nothing else
 };
 
-// The usage text, for --help and after a command-line error.
+// The usage text, for --help.
 extern const char* const k_headlessUsage;
 
 // Parses argv[1 ...]. On a bad command line returns false with a one-line reason in *error.
@@ -46,6 +49,9 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
 // "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S.
 bool ParseClick(const std::string& text, Click* click, std::string* error);
 
-// "K@S,..." where K is one character, the word "space" or the name of a special key (F1, F12,
-// HOME, LEFT, RIGHT, UP, DOWN) and S a frame number.
+// "K@S,..." where S is a frame number and K one character, a key's name (space, tab, enter,
+// escape, backspace, delete; F1 to F12, HOME, END, PAGE_UP, PAGE_DOWN, INSERT, LEFT, RIGHT, UP,
+// DOWN) or either of these after the modifiers "ctrl+", "shift+" and "alt+" ("ctrl+shift+z"). Ctrl
+// with a letter gives the control character, Shift with a letter the capital, as the window system
+// delivers them.
 bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error);

@@ -3,7 +3,8 @@
 #include "Verbs.h"
 
 int usageError(const std::string& what) {
-    std::cerr << "worldsnap: " << what << "\n\n" << usageText();
+    // One line: what was wrong and where the usage is, not the whole usage after it.
+    std::cerr << "worldsnap: " << what << " (see worldsnap --help)\n";
     return kExitUsage;
 }
 
@@ -36,6 +37,6 @@ const char* usageText() {
            "      Prints this text.\n"
            "\n"
            "Exit status: 0 success; 1 the file could not be read or the output could not be\n"
-           "written (the reason on stderr); 2 wrong usage (what was wrong, then this text, on\n"
+           "written (the reason on stderr); 2 wrong usage (what was wrong, on one line of\n"
            "stderr).\n";
 }

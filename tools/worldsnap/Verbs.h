@@ -11,8 +11,8 @@ int runCheckVerb(int argc, char** argv);
 int runWriteVerb(int argc, char** argv);
 int runRunVerb(int argc, char** argv);
 
-// The whole usage text, for --help and for wrong usage.
+// The whole usage text, for --help.
 const char* usageText();
 
-// Wrong usage: says what was wrong first, then the usage, on stderr; returns kExitUsage.
+// Wrong usage: says on one line of stderr what was wrong and to see --help; returns kExitUsage.
 int usageError(const std::string& what);

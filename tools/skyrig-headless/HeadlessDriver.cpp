@@ -1,0 +1,181 @@
+// The headless run: the real demo (or the scenes named) through the shell's own frame and key
+// routing, frame after frame; a CSV row per frame, the window as a PNG picture and the world as a
+// snapshot after the last one.
+#include "HeadlessDriver.h"
+
+#include <GL/freeglut.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PngWriter.h"
+#include "SettingsFields.h"
+#include "Shell.h"
+#include "SkyrigPlatform.h"
+#include "TestCatalog.h"
+#include "Worldsnap.h"
+
+namespace {
+const char* const k_csvHeader =
+    "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"
+    "dynX,dynY,viewX,viewY,zoom\n";
+
+void WriteCsvRow(FILE* csv, int step, const Test* test) {
+    const auto* demo = dynamic_cast<const SkyrigPlatform*>(test);
+    const float nan = std::nanf("");
+    b2Vec2 p(nan, nan), v(nan, nan), target(nan, nan), dyn(nan, nan);
+    float angle = nan, omega = nan;
+    JetPowers powers;
+    int index = -1;
+    if (demo) {
+        const DemoSnapshot snapshot = demo->Snapshot();
+        powers = snapshot.powers;
+        index = snapshot.targetIndex;
+        if (snapshot.hasPlatform) {
+            p = snapshot.position;
+            v = snapshot.velocity;
+            angle = snapshot.angle;
+            omega = snapshot.omega;
+        }
+        if (snapshot.hasTarget) target = snapshot.target;
+        if (snapshot.hasDynamicTarget) dyn = snapshot.dynamicTarget;
+    }
+    // The view's columns come last, so that readers of the older, shorter rows keep working.
+    const View& view = Shell().view;
+    fprintf(csv,
+            "%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,%d,%d,%.9g,%.9g,%.9g,%.9g,%.9g,%.9g,"
+            "%.9g\n",
+            step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
+            powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
+            dyn.x, dyn.y, view.centre.x, view.centre.y, view.zoom);
+}
+
+bool SaveWindow(const std::string& path, std::string* error) {
+    return WritePng(path, Shell().width, Shell().height, ReadWindowPixels(), error);
+}
+
+// The modifier keys held while a key of the list goes down and up.
+int g_heldModifiers = 0;
+
+// Presses and releases a key as the window system would deliver it.
+void Press(const KeyPress& press) {
+    g_heldModifiers = press.modifiers;
+    if (press.special != 0) {
+        KeyboardSpecial(press.special, 0, 0);
+        KeyboardSpecialUp(press.special, 0, 0);
+    } else {
+        Keyboard(press.key, 0, 0);
+        KeyboardUp(press.key, 0, 0);
+    }
+    g_heldModifiers = 0;
+}
+
+// Moves the cursor to the pixel, then presses and releases the left button there.
+void ClickAt(const Click& click) {
+    MousePassiveMotion(click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, click.x, click.y);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, click.x, click.y);
+}
+
+}  // namespace
+
+int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
+    // Output paths are taken relative to where the driver was started, not to DIR.
+    char startDir[4096];
+    if (!getcwd(startDir, sizeof startDir)) startDir[0] = '\0';
+    auto fromStart = [&](const std::string& path) {
+        return path.empty() || path[0] == '/' ? path : std::string(startDir) + "/" + path;
+    };
+    const std::string csvPath = fromStart(options.csvPath);
+    const std::string pngPath = fromStart(options.pngPath);
+    const std::string savePath = fromStart(options.savePath);
+    std::vector<std::string> scenes;
+    for (const std::string& scene : options.scenes) scenes.push_back(fromStart(scene));
+
+    if (chdir(options.dir.c_str()) != 0) {
+        fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
+        return 1;
+    }
+    // A scene that cannot be read is a failure of the run, not a picture of an empty world.
+    if (scenes.empty()) scenes.push_back("skyrig.json");
+    for (const std::string& scene : scenes) {
+        Worldsnap check(false);
+        std::string readError;
+        std::unique_ptr<b2World> world(check.readFromFile(scene.c_str(), readError));
+        if (!world) {
+            fprintf(stderr, "skyrig-headless: cannot read the scene: %s\n", readError.c_str());
+            return 1;
+        }
+    }
+    if (options.scenes.empty()) scenes.clear();
+    FILE* csv = nullptr;
+    if (options.csvPath == "-") {
+        csv = stdout;
+    } else if (!csvPath.empty()) {
+        csv = fopen(csvPath.c_str(), "w");
+        if (!csv) {
+            fprintf(stderr, "skyrig-headless: cannot write '%s'\n", csvPath.c_str());
+            return 1;
+        }
+    }
+    if (csv) fputs(k_csvHeader, csv);
+
+    int glutArgc = 1;
+    char* glutArgv[] = {program, nullptr};
+    // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
+    ShellState& shell = Shell();
+    shell.modifiersSource = [] { return g_heldModifiers; };
+    shell.table = TableWithScenes(scenes);
+    if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
+    ShellStart(&glutArgc, glutArgv);
+    shell.settings.hz = options.hz;
+    // After the demo chose its own start-up switches, so that these win.
+    for (const std::string& assignment : options.settings) {
+        std::string settingError;
+        if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
+            fprintf(stderr, "skyrig-headless: %s (see skyrig-headless --help)\n",
+                    settingError.c_str());
+            ShellShutdown();
+            if (csv && csv != stdout) fclose(csv);
+            return 2;
+        }
+    }
+    // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
+    // or exposed) must not run extra ones.
+    glutDisplayFunc([] {});
+
+    for (int frame = 0; frame < options.steps; ++frame) {
+        for (const KeyPress& press : options.keys)
+            if (press.frame == frame) Press(press);
+        for (const Click& click : options.clicks)
+            if (click.frame == frame) ClickAt(click);
+        glutMainLoopEvent();
+        SimulationLoop();
+        if (csv) WriteCsvRow(csv, frame, shell.test);
+    }
+
+    int status = 0;
+    if (csv && (csv == stdout ? fflush(csv) != 0 || ferror(csv) : fclose(csv) != 0)) {
+        fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
+        status = 1;
+    }
+    std::string pngError;
+    if (!pngPath.empty() && !SaveWindow(pngPath, &pngError)) {
+        fprintf(stderr, "skyrig-headless: could not save '%s': %s\n", pngPath.c_str(),
+                pngError.c_str());
+        status = 1;
+    }
+    std::string saveError;
+    if (!savePath.empty() && !shell.test->SaveWorld(savePath, &saveError)) {
+        fprintf(stderr, "skyrig-headless: could not save the world: %s\n", saveError.c_str());
+        status = 1;
+    }
+    // The running test goes here, and with it any scene read still under way; then the panel
+    // and the window, and the leak check while the GL driver is still loaded.
+    ShellShutdown();
+    return status;
+}
