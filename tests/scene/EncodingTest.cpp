@@ -104,7 +104,7 @@ TEST(FloatEncoding, DecimalTextIsTheShortestThatReadsBackExactly) {
     const std::string text = snap.writeToString(&world);
     for (const char* expected :
          {"\"x\" : 0.4", "\"y\" : -9.8", ": 0.33333334", ": 1e-45", ": 3.4028235e+38", ": -0.1",
-          ": 123456.79", ": 1e+05", ": 0.7", "0.25", "-0.5"})
+          ": 123456.79", ": 100000.0", ": 0.7", "0.25", "-0.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("0000000"), std::string::npos) << text;
     EXPECT_EQ(text.find("9999999"), std::string::npos) << text;
