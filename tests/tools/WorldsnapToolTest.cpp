@@ -171,9 +171,10 @@ TEST_F(WorldsnapTool, StrictCheckReportsWhatTheAuthorMayNotHaveMeant) {
               "body 0: unknown key \"positon\" (did you mean \"position\"?)\n"
               "body 0: dynamic body starts asleep (\"awake\" is missing)\n"
               "body 0 fixture 0: no \"friction\": it slides without any (0)\n"
+              "body 1: dynamic body's fixtures have no \"density\": it gets a mass of 1 and "
+              "cannot turn\n"
               "image 0: picture \"missing.png\" cannot be used: No such file or directory\n"
               "image 1: unknown key \"opacty\" (did you mean \"opacity\"?)\n"
-              "image 1: names no body and has no mesh\n"
               "image 1: picture \"missing.png\" cannot be used: No such file or directory\n");
     // Without the flag: the counts, no findings.
     const RunResult plain = run("check " + p.string());

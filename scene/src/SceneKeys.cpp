@@ -1,0 +1,277 @@
+#include "SceneKeys.h"
+
+namespace worldsnap {
+
+namespace {
+
+using V = KeyValue;
+
+const SceneKey kRadius{"radius", V::Float, "0", "the circle's radius"};
+
+// The keys every joint entry has, in front of its type's own.
+std::vector<SceneKey> jointKeys(std::vector<SceneKey> own) {
+    std::vector<SceneKey> keys = {
+        {"type", V::String, "none: the joint is skipped",
+         "`\"revolute\"`, `\"prismatic\"`, `\"distance\"`, `\"rope\"`, `\"pulley\"`, "
+         "`\"mouse\"`, `\"gear\"`, `\"wheel\"`, `\"weld\"` or `\"friction\"`"},
+        {"name", V::String, "none", "a name the program can find the joint by"},
+        {"bodyA", V::Integer, "0", "index of the first body"},
+        {"bodyB", V::Integer, "0", "index of the second body"},
+        {"collideConnected", V::Bool, "false", "the two bodies collide with each other"},
+    };
+    keys.insert(keys.end(), own.begin(), own.end());
+    return keys;
+}
+
+const SceneKey kAnchorA{"anchorA", V::Vector, "(0, 0)", "the anchor in body A's frame"};
+const SceneKey kAnchorB{"anchorB", V::Vector, "(0, 0)", "the anchor in body B's frame"};
+const SceneKey kRefAngle{"refAngle", V::Float, "0",
+                         "body B's angle less body A's when the joint is at rest"};
+const SceneKey kEnableLimit{"enableLimit", V::Bool, "false", "the limits hold"};
+const SceneKey kEnableMotor{"enableMotor", V::Bool, "false", "the motor drives the joint"};
+const SceneKey kMotorSpeed{"motorSpeed", V::Float, "0",
+                           "the motor's target speed (rad/s, or m/s along an axis)"};
+
+const std::vector<SceneObjectKind> kKinds = {
+    {"world",
+     {
+         {"gravity", V::Vector, "(0, 0)", "acceleration of gravity (m/s²)"},
+         {"allowSleep", V::Bool, "false", "bodies at rest may sleep"},
+         {"autoClearForces", V::Bool, "false",
+          "forces applied in code are cleared after each step"},
+         {"warmStarting", V::Bool, "false", "the solver starts from the last step's impulses"},
+         {"continuousPhysics", V::Bool, "false", "fast bodies do not tunnel through static ones"},
+         {"subStepping", V::Bool, "false", "the library's single-step debugging mode"},
+         {"body", V::Entries, "no bodies", "the bodies", "body"},
+         {"joint", V::Entries, "no joints", "the joints", "joint"},
+         {"image", V::Entries, "no images", "the pictures placed in the world", "image"},
+     }},
+    {"body",
+     {
+         {"name", V::String, "none", "a name the program can find the body by"},
+         {"type", V::Integer, "0", "0 static, 1 kinematic, 2 dynamic"},
+         {"position", V::Vector, "(0, 0)", "the body's origin in the world"},
+         {"angle", V::Float, "0", "its turn in radians, counter-clockwise"},
+         {"linearVelocity", V::Vector, "(0, 0)", "velocity of its centre of mass (m/s)"},
+         {"angularVelocity", V::Float, "0", "turning speed (rad/s)"},
+         {"linearDamping", V::Float, "0", "slows its movement; not negative"},
+         {"angularDamping", V::Float, "0", "slows its turning; not negative"},
+         {"gravityScale", V::Float, "1", "multiplies the world's gravity for this body"},
+         {"allowSleep", V::Bool, "true", "the body may sleep when at rest"},
+         {"awake", V::Bool, "false", "the body starts awake (else asleep)"},
+         {"fixedRotation", V::Bool, "false", "the body never turns"},
+         {"bullet", V::Bool, "false", "continuous collision against dynamic bodies too"},
+         {"active", V::Bool, "true", "false: the body is left out of the simulation"},
+         {"massData-mass", V::Float, "0",
+          "mass (kg); any of the three mass keys replaces what the densities give"},
+         {"massData-center", V::Vector, "(0, 0)", "centre of mass in the body's frame"},
+         {"massData-I", V::Float, "0", "rotational inertia about the body's origin"},
+         {"fixture", V::Entries, "no fixtures", "the body's fixtures", "fixture"},
+     }},
+    {"fixture",
+     {
+         {"name", V::String, "none", "a name the program can find the fixture by"},
+         {"density", V::Float, "0", "mass per area (kg/m²); not negative"},
+         {"friction", V::Float, "0", "friction coefficient; not negative"},
+         {"restitution", V::Float, "0", "bounciness, 0 to 1"},
+         {"sensor", V::Bool, "false", "detects contacts without colliding"},
+         {"filter-categoryBits", V::Integer, "1", "the collision categories it belongs to"},
+         {"filter-maskBits", V::Integer, "65535", "the categories it collides with"},
+         {"filter-groupIndex", V::Integer, "0",
+          "fixtures of one negative group never collide, of one positive group always"},
+         {"circle", V::Object, "none", "a circle shape", "circle"},
+         {"edge", V::Object, "none", "an edge shape", "edge"},
+         {"loop", V::Object, "none", "a closed chain shape", "loop"},
+         {"chain", V::Object, "none", "an open chain shape", "chain"},
+         {"polygon", V::Object, "none", "a convex polygon of 3 to 8 vertices", "polygon"},
+     }},
+    {"circle",
+     {
+         kRadius,
+         {"center", V::Vector, "(0, 0)", "the circle's centre in the body's frame"},
+     }},
+    {"edge",
+     {
+         {"vertex1", V::Vector, "(0, 0)", "the first end"},
+         {"vertex2", V::Vector, "(0, 0)", "the second end"},
+         {"hasVertex0", V::Bool, "false", "with `\"hasVertex3\"`: the edge is one-sided"},
+         {"hasVertex3", V::Bool, "false", "with `\"hasVertex0\"`: the edge is one-sided"},
+         {"vertex0", V::Vector, "(0, 0)", "ghost vertex before the first end"},
+         {"vertex3", V::Vector, "(0, 0)", "ghost vertex after the second end"},
+     }},
+    {"loop",
+     {
+         {"vertices", V::Vertices, "none: the fixture is skipped",
+          "the corners, each listed once; the reader closes the loop"},
+     }},
+    {"chain",
+     {
+         {"vertices", V::Vertices, "none: the fixture is skipped", "the points in order"},
+         {"hasPrevVertex", V::Bool, "false", "`\"prevVertex\"` is given"},
+         {"hasNextVertex", V::Bool, "false", "`\"nextVertex\"` is given"},
+         {"prevVertex", V::Vector, "the first segment extended",
+          "ghost vertex before the first point"},
+         {"nextVertex", V::Vector, "the last segment extended",
+          "ghost vertex after the last point"},
+     }},
+    {"polygon",
+     {
+         {"vertices", V::Vertices, "none: the fixture is skipped",
+          "the corners of a convex polygon"},
+     }},
+    {"vector",
+     {
+         {"x", V::Float, "0", "first component"},
+         {"y", V::Float, "0", "second component"},
+     }},
+    {"vertex arrays",
+     {
+         {"x", V::FloatList, "none", "the first components; their count is the vertex count"},
+         {"y", V::FloatList, "0 for each", "the second components"},
+     }},
+    {"revolute joint",
+     jointKeys({kAnchorA,
+                kAnchorB,
+                kRefAngle,
+                kEnableLimit,
+                {"lowerLimit", V::Float, "0", "the lowest angle (radians)"},
+                {"upperLimit", V::Float, "0", "the highest angle; not below the lowest"},
+                kEnableMotor,
+                kMotorSpeed,
+                {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
+                {"jointSpeed", V::Float, "not read",
+                 "written for people reading the file: the joint's speed when written"}})},
+    {"prismatic joint",
+     jointKeys(
+         {kAnchorA,
+          kAnchorB,
+          {"localAxisA", V::Vector, "`\"localAxis1\"`", "the axis of movement in body A's frame"},
+          {"localAxis1", V::Vector, "(0, 0)", "an older name of `\"localAxisA\"`"},
+          kRefAngle,
+          kEnableLimit,
+          {"lowerLimit", V::Float, "0", "the lowest translation (m)"},
+          {"upperLimit", V::Float, "0", "the highest translation; not below the lowest"},
+          kEnableMotor,
+          kMotorSpeed,
+          {"maxMotorForce", V::Float, "0", "the motor's greatest force (N)"}})},
+    {"distance joint",
+     jointKeys({kAnchorA,
+                kAnchorB,
+                {"length", V::Float, "0", "the rest length (m)"},
+                {"frequency", V::Float, "0", "spring frequency (Hz); 0: a rigid rod"},
+                {"dampingRatio", V::Float, "0", "the spring's damping ratio"}})},
+    {"rope joint",
+     jointKeys(
+         {kAnchorA, kAnchorB, {"maxLength", V::Float, "0", "the longest the rope gets (m)"}})},
+    {"pulley joint",
+     jointKeys({{"groundAnchorA", V::Vector, "(0, 0)", "where body A's rope hangs, in the world"},
+                {"groundAnchorB", V::Vector, "(0, 0)", "where body B's rope hangs, in the world"},
+                kAnchorA,
+                kAnchorB,
+                {"lengthA", V::Float, "0", "the rope's length on body A's side"},
+                {"lengthB", V::Float, "0", "the rope's length on body B's side"},
+                {"ratio", V::Float, "0: the joint is skipped",
+                 "how much faster side A moves than side B"}})},
+    {"mouse joint",
+     jointKeys({{"target", V::Vector, "(0, 0)", "the world point the anchor is pulled to"},
+                {"anchorB", V::Vector, "(0, 0)",
+                 "the pulled point of body B, in the world (unlike other joints)"},
+                {"maxForce", V::Float, "0", "the greatest pulling force (N)"},
+                {"frequency", V::Float, "0", "spring frequency (Hz)"},
+                {"dampingRatio", V::Float, "0", "the spring's damping ratio"}})},
+    {"gear joint",
+     jointKeys({{"joint1", V::Integer, "0", "the first geared joint, revolute or prismatic"},
+                {"joint2", V::Integer, "0", "the second geared joint, revolute or prismatic"},
+                {"ratio", V::Float, "0", "the gear ratio"}})},
+    {"wheel joint",
+     jointKeys({kAnchorA,
+                kAnchorB,
+                {"localAxisA", V::Vector, "(0, 0): the joint is skipped",
+                 "the suspension's axis in body A's frame"},
+                kEnableMotor,
+                kMotorSpeed,
+                {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
+                {"springFrequency", V::Float, "0", "suspension frequency (Hz)"},
+                {"springDampingRatio", V::Float, "0", "the suspension's damping ratio"}})},
+    {"weld joint", jointKeys({kAnchorA, kAnchorB, kRefAngle})},
+    {"friction joint",
+     jointKeys({kAnchorA,
+                kAnchorB,
+                {"maxForce", V::Float, "0", "the greatest friction force (N)"},
+                {"maxTorque", V::Float, "0", "the greatest friction torque (N·m)"}})},
+    {"image",
+     {
+         {"file", V::String, "no picture: nothing is drawn",
+          "the picture file, relative to the scene's folder (or absolute): a Windows bitmap, "
+          "PNG or JPEG picture; the kind is taken from the file's content, not its name"},
+         {"body", V::Integer, "fixed in the world",
+          "index of the body the picture moves and turns with; -1: fixed in the world"},
+         {"name", V::String, "none", "a name the program can find the record by"},
+         {"center", V::Vector, "(0, 0)",
+          "the picture's centre, in the body's frame (in the world when fixed)"},
+         {"angle", V::Float, "0", "its turn in radians, counter-clockwise"},
+         {"scale", V::Float, "0", "its height in world units (metres)"},
+         {"aspectScale", V::Float, "1", "widens the picture beyond its own width-to-height ratio"},
+         {"flip", V::Bool, "false", "mirror left to right"},
+         {"opacity", V::Float, "1",
+          "0 (invisible) to 1 (as the picture is); multiplies the picture's own alpha"},
+         {"filter", V::Integer, "1",
+          "1: smooth magnification; 0: nearest pixel (hard pixel edges)"},
+         {"renderOrder", V::Float, "0",
+          "pictures are drawn in increasing order; equal orders in file order"},
+         {"corners", V::Vertices, "all (0, 0): not set",
+          "the four corners, bottom-left, bottom-right, top-right, top-left, in the body's frame"},
+         {"glVertexPointer", V::FloatList, "no mesh",
+          "the mesh: x0, y0, x1, y1, ... of points in the body's frame"},
+         {"glTexCoordPointer", V::FloatList, "no mesh",
+          "the points' texture coordinates (0 to 1, v = 0 at the picture's bottom), as many as "
+          "`\"glVertexPointer\"` has"},
+         {"glDrawElements", V::IndexList, "no triangles",
+          "the mesh's triangles, three point indices each"},
+     }},
+};
+
+}  // namespace
+
+const std::vector<SceneObjectKind>& sceneObjectKinds() {
+    return kKinds;
+}
+
+const SceneObjectKind* sceneObjectKind(const std::string& name) {
+    for (const SceneObjectKind& kind : kKinds)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+const SceneObjectKind* jointKind(const std::string& type) {
+    if (type.empty()) return nullptr;
+    return sceneObjectKind(type + " joint");
+}
+
+std::string keyValueName(const SceneKey& key) {
+    switch (key.value) {
+        case V::Float:
+            return "float";
+        case V::Vector:
+            return "vector";
+        case V::Vertices:
+            return "vertex arrays";
+        case V::Bool:
+            return "bool";
+        case V::Integer:
+            return "integer";
+        case V::String:
+            return "string";
+        case V::FloatList:
+            return "array of floats";
+        case V::IndexList:
+            return "array of integers";
+        case V::Object:
+            return "object";
+        case V::Entries:
+            return std::string("array of ") + key.kind + " objects";
+    }
+    return "";
+}
+
+}  // namespace worldsnap
