@@ -4,6 +4,8 @@
 // them).
 #pragma once
 
+#include <json/json.h>
+
 #include <string>
 #include <vector>
 
@@ -45,6 +47,17 @@ const SceneObjectKind* sceneObjectKind(const std::string& name);
 // The kind of a joint entry of that "type" ("revolute" gives "revolute joint"), or null for a
 // type the format does not know. Every joint kind starts with the keys all joints share.
 const SceneObjectKind* jointKind(const std::string& type);
+
+// Appends "PLACE: unknown key "PATH"", with the nearest known key when one is close, for each
+// member of object that its kind does not have, at every level below it (vectors, vertex arrays,
+// shapes) but the arrays of entries (bodies, fixtures, joints, images), which the caller walks
+// and names. PATH is the key's path within the object: "circle.raduis".
+void unknownKeys(const Json::Value& object, const SceneObjectKind& kind, const std::string& place,
+                 std::vector<std::string>& out);
+
+// The known key nearest to key (the same but for case, or a few edits away), or "" when none is
+// close.
+std::string nearestKey(const std::string& key, const std::vector<const char*>& known);
 
 // How the format document names a value type: "float", "vector", "array of fixtures", ...
 std::string keyValueName(const SceneKey& key);

@@ -1,5 +1,8 @@
 #include "SceneKeys.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace worldsnap {
 
 namespace {
@@ -231,6 +234,21 @@ const std::vector<SceneObjectKind> kKinds = {
      }},
 };
 
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
 }  // namespace
 
 const std::vector<SceneObjectKind>& sceneObjectKinds() {
@@ -246,6 +264,63 @@ const SceneObjectKind* sceneObjectKind(const std::string& name) {
 const SceneObjectKind* jointKind(const std::string& type) {
     if (type.empty()) return nullptr;
     return sceneObjectKind(type + " joint");
+}
+
+std::string nearestKey(const std::string& key, const std::vector<const char*>& known) {
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (const char* candidate : known)
+        if (lower(key) == lower(candidate)) return candidate;  // "Y" for "y"
+    std::string best;
+    // Farther than this is not a slip of the finger; a key wholly replaced ("z" for "x") is not.
+    size_t bestDistance = std::min(key.size() / 3 + 2, key.size());
+    for (const char* candidate : known) {
+        const size_t d = EditDistance(key, candidate);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+// Reports the members of object that its kind does not have, and goes down into the members
+// that are objects themselves (vectors, vertex arrays, shapes). Entry arrays are walked by the
+// caller, which names their places. path is the key path of object within the entry.
+void unknownKeysBelow(const Json::Value& object, const SceneObjectKind& kind,
+                      const std::string& place, const std::string& path,
+                      std::vector<std::string>& out) {
+    if (!object.isObject()) return;
+    std::vector<const char*> known;
+    for (const SceneKey& k : kind.keys) known.push_back(k.name);
+    for (const std::string& name : object.getMemberNames()) {
+        const auto key = std::find_if(kind.keys.begin(), kind.keys.end(),
+                                      [&](const SceneKey& k) { return name == k.name; });
+        if (key == kind.keys.end()) {
+            std::string line = place + ": unknown key \"" + path + name + "\"";
+            const std::string nearest = nearestKey(name, known);
+            if (!nearest.empty()) line += " (did you mean \"" + nearest + "\"?)";
+            out.push_back(line);
+            continue;
+        }
+        const char* inner = nullptr;
+        if (key->value == KeyValue::Vector) inner = "vector";
+        if (key->value == KeyValue::Vertices) inner = "vertex arrays";
+        if (key->value == KeyValue::Object) inner = key->kind;
+        if (inner)
+            unknownKeysBelow(object[name], *sceneObjectKind(inner), place, path + name + ".", out);
+    }
+}
+
+}  // namespace
+
+void unknownKeys(const Json::Value& object, const SceneObjectKind& kind, const std::string& place,
+                 std::vector<std::string>& out) {
+    unknownKeysBelow(object, kind, place, "", out);
 }
 
 std::string keyValueName(const SceneKey& key) {

@@ -12,7 +12,3 @@
 
 // The lines for the parsed scene; pictures are looked for in folder (the scene's folder).
 std::vector<std::string> StrictFindings(const Json::Value& scene, const std::string& folder);
-
-// The known key nearest to key (the same but for case, or a few edits away), or "" when none
-// is close.
-std::string NearestKey(const std::string& key, const std::vector<const char*>& known);
