@@ -44,8 +44,8 @@ const std::vector<SceneObjectKind>& sceneObjectKinds();
 // The kind of that name, or null.
 const SceneObjectKind* sceneObjectKind(const std::string& name);
 
-// The kind of a joint entry of that "type" ("revolute" gives "revolute joint"), or null for a
-// type the format does not know. Every joint kind starts with the keys all joints share.
+// The keys of a joint entry of that "type": those of "joint", which all joints share, then those
+// of "<type> joint"; null for a type the format does not know.
 const SceneObjectKind* jointKind(const std::string& type);
 
 // Appends "PLACE: unknown key "PATH"", with the nearest known key when one is close, for each

@@ -11,21 +11,6 @@ using V = KeyValue;
 
 const SceneKey kRadius{"radius", V::Float, "0", "the circle's radius"};
 
-// The keys every joint entry has, in front of its type's own.
-std::vector<SceneKey> jointKeys(std::vector<SceneKey> own) {
-    std::vector<SceneKey> keys = {
-        {"type", V::String, "none: the joint is skipped",
-         "`\"revolute\"`, `\"prismatic\"`, `\"distance\"`, `\"rope\"`, `\"pulley\"`, "
-         "`\"mouse\"`, `\"gear\"`, `\"wheel\"`, `\"weld\"` or `\"friction\"`"},
-        {"name", V::String, "none", "a name the program can find the joint by"},
-        {"bodyA", V::Integer, "0", "index of the first body"},
-        {"bodyB", V::Integer, "0", "index of the second body"},
-        {"collideConnected", V::Bool, "false", "the two bodies collide with each other"},
-    };
-    keys.insert(keys.end(), own.begin(), own.end());
-    return keys;
-}
-
 const SceneKey kAnchorA{"anchorA", V::Vector, "(0, 0)", "the anchor in body A's frame"};
 const SceneKey kAnchorB{"anchorB", V::Vector, "(0, 0)", "the anchor in body B's frame"};
 const SceneKey kRefAngle{"refAngle", V::Float, "0",
@@ -132,76 +117,84 @@ const std::vector<SceneObjectKind> kKinds = {
          {"x", V::FloatList, "none", "the first components; their count is the vertex count"},
          {"y", V::FloatList, "0 for each", "the second components"},
      }},
+    {"joint",
+     {
+         {"type", V::String, "none: the joint is skipped",
+          "`\"revolute\"`, `\"prismatic\"`, `\"distance\"`, `\"rope\"`, `\"pulley\"`, "
+          "`\"mouse\"`, `\"gear\"`, `\"wheel\"`, `\"weld\"` or `\"friction\"`: the table of that "
+          "name below has the type's own keys"},
+         {"name", V::String, "none", "a name the program can find the joint by"},
+         {"bodyA", V::Integer, "0", "index of the first body"},
+         {"bodyB", V::Integer, "0", "index of the second body"},
+         {"collideConnected", V::Bool, "false", "the two bodies collide with each other"},
+     }},
     {"revolute joint",
-     jointKeys({kAnchorA,
-                kAnchorB,
-                kRefAngle,
-                kEnableLimit,
-                {"lowerLimit", V::Float, "0", "the lowest angle (radians)"},
-                {"upperLimit", V::Float, "0", "the highest angle; not below the lowest"},
-                kEnableMotor,
-                kMotorSpeed,
-                {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
-                {"jointSpeed", V::Float, "not read",
-                 "written for people reading the file: the joint's speed when written"}})},
+     {kAnchorA,
+      kAnchorB,
+      kRefAngle,
+      kEnableLimit,
+      {"lowerLimit", V::Float, "0", "the lowest angle (radians)"},
+      {"upperLimit", V::Float, "0", "the highest angle; not below the lowest"},
+      kEnableMotor,
+      kMotorSpeed,
+      {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
+      {"jointSpeed", V::Float, "not read",
+       "written for people reading the file: the joint's speed when written"}}},
     {"prismatic joint",
-     jointKeys(
-         {kAnchorA,
-          kAnchorB,
-          {"localAxisA", V::Vector, "`\"localAxis1\"`", "the axis of movement in body A's frame"},
-          {"localAxis1", V::Vector, "(0, 0)", "an older name of `\"localAxisA\"`"},
-          kRefAngle,
-          kEnableLimit,
-          {"lowerLimit", V::Float, "0", "the lowest translation (m)"},
-          {"upperLimit", V::Float, "0", "the highest translation; not below the lowest"},
-          kEnableMotor,
-          kMotorSpeed,
-          {"maxMotorForce", V::Float, "0", "the motor's greatest force (N)"}})},
+     {kAnchorA,
+      kAnchorB,
+      {"localAxisA", V::Vector, "`\"localAxis1\"`", "the axis of movement in body A's frame"},
+      {"localAxis1", V::Vector, "(0, 0)", "an older name of `\"localAxisA\"`"},
+      kRefAngle,
+      kEnableLimit,
+      {"lowerLimit", V::Float, "0", "the lowest translation (m)"},
+      {"upperLimit", V::Float, "0", "the highest translation; not below the lowest"},
+      kEnableMotor,
+      kMotorSpeed,
+      {"maxMotorForce", V::Float, "0", "the motor's greatest force (N)"}}},
     {"distance joint",
-     jointKeys({kAnchorA,
-                kAnchorB,
-                {"length", V::Float, "0", "the rest length (m)"},
-                {"frequency", V::Float, "0", "spring frequency (Hz); 0: a rigid rod"},
-                {"dampingRatio", V::Float, "0", "the spring's damping ratio"}})},
+     {kAnchorA,
+      kAnchorB,
+      {"length", V::Float, "0", "the rest length (m)"},
+      {"frequency", V::Float, "0", "spring frequency (Hz); 0: a rigid rod"},
+      {"dampingRatio", V::Float, "0", "the spring's damping ratio"}}},
     {"rope joint",
-     jointKeys(
-         {kAnchorA, kAnchorB, {"maxLength", V::Float, "0", "the longest the rope gets (m)"}})},
+     {kAnchorA, kAnchorB, {"maxLength", V::Float, "0", "the longest the rope gets (m)"}}},
     {"pulley joint",
-     jointKeys({{"groundAnchorA", V::Vector, "(0, 0)", "where body A's rope hangs, in the world"},
-                {"groundAnchorB", V::Vector, "(0, 0)", "where body B's rope hangs, in the world"},
-                kAnchorA,
-                kAnchorB,
-                {"lengthA", V::Float, "0", "the rope's length on body A's side"},
-                {"lengthB", V::Float, "0", "the rope's length on body B's side"},
-                {"ratio", V::Float, "0: the joint is skipped",
-                 "how much faster side A moves than side B"}})},
+     {{"groundAnchorA", V::Vector, "(0, 0)", "where body A's rope hangs, in the world"},
+      {"groundAnchorB", V::Vector, "(0, 0)", "where body B's rope hangs, in the world"},
+      kAnchorA,
+      kAnchorB,
+      {"lengthA", V::Float, "0", "the rope's length on body A's side"},
+      {"lengthB", V::Float, "0", "the rope's length on body B's side"},
+      {"ratio", V::Float, "0: the joint is skipped", "how much faster side A moves than side B"}}},
     {"mouse joint",
-     jointKeys({{"target", V::Vector, "(0, 0)", "the world point the anchor is pulled to"},
-                {"anchorB", V::Vector, "(0, 0)",
-                 "the pulled point of body B, in the world (unlike other joints)"},
-                {"maxForce", V::Float, "0", "the greatest pulling force (N)"},
-                {"frequency", V::Float, "0", "spring frequency (Hz)"},
-                {"dampingRatio", V::Float, "0", "the spring's damping ratio"}})},
+     {{"target", V::Vector, "(0, 0)", "the world point the anchor is pulled to"},
+      {"anchorB", V::Vector, "(0, 0)",
+       "the pulled point of body B, in the world (unlike other joints)"},
+      {"maxForce", V::Float, "0", "the greatest pulling force (N)"},
+      {"frequency", V::Float, "0", "spring frequency (Hz)"},
+      {"dampingRatio", V::Float, "0", "the spring's damping ratio"}}},
     {"gear joint",
-     jointKeys({{"joint1", V::Integer, "0", "the first geared joint, revolute or prismatic"},
-                {"joint2", V::Integer, "0", "the second geared joint, revolute or prismatic"},
-                {"ratio", V::Float, "0", "the gear ratio"}})},
+     {{"joint1", V::Integer, "0", "the first geared joint, revolute or prismatic"},
+      {"joint2", V::Integer, "0", "the second geared joint, revolute or prismatic"},
+      {"ratio", V::Float, "0", "the gear ratio"}}},
     {"wheel joint",
-     jointKeys({kAnchorA,
-                kAnchorB,
-                {"localAxisA", V::Vector, "(0, 0): the joint is skipped",
-                 "the suspension's axis in body A's frame"},
-                kEnableMotor,
-                kMotorSpeed,
-                {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
-                {"springFrequency", V::Float, "0", "suspension frequency (Hz)"},
-                {"springDampingRatio", V::Float, "0", "the suspension's damping ratio"}})},
-    {"weld joint", jointKeys({kAnchorA, kAnchorB, kRefAngle})},
+     {kAnchorA,
+      kAnchorB,
+      {"localAxisA", V::Vector, "(0, 0): the joint is skipped",
+       "the suspension's axis in body A's frame"},
+      kEnableMotor,
+      kMotorSpeed,
+      {"maxMotorTorque", V::Float, "0", "the motor's greatest torque (N·m)"},
+      {"springFrequency", V::Float, "0", "suspension frequency (Hz)"},
+      {"springDampingRatio", V::Float, "0", "the suspension's damping ratio"}}},
+    {"weld joint", {kAnchorA, kAnchorB, kRefAngle}},
     {"friction joint",
-     jointKeys({kAnchorA,
-                kAnchorB,
-                {"maxForce", V::Float, "0", "the greatest friction force (N)"},
-                {"maxTorque", V::Float, "0", "the greatest friction torque (N·m)"}})},
+     {kAnchorA,
+      kAnchorB,
+      {"maxForce", V::Float, "0", "the greatest friction force (N)"},
+      {"maxTorque", V::Float, "0", "the greatest friction torque (N·m)"}}},
     {"image",
      {
          {"file", V::String, "no picture: nothing is drawn",
@@ -262,8 +255,25 @@ const SceneObjectKind* sceneObjectKind(const std::string& name) {
 }
 
 const SceneObjectKind* jointKind(const std::string& type) {
-    if (type.empty()) return nullptr;
-    return sceneObjectKind(type + " joint");
+    // Each type's own keys after the ones all joints share, put together once.
+    static const std::vector<SceneObjectKind> combined = [] {
+        std::vector<SceneObjectKind> kinds;
+        const SceneObjectKind& shared = *sceneObjectKind("joint");
+        const std::string suffix = " joint";
+        for (const SceneObjectKind& kind : kKinds) {
+            const std::string name = kind.name;
+            if (name.size() <= suffix.size() ||
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            SceneObjectKind all{kind.name, shared.keys};
+            all.keys.insert(all.keys.end(), kind.keys.begin(), kind.keys.end());
+            kinds.push_back(all);
+        }
+        return kinds;
+    }();
+    for (const SceneObjectKind& kind : combined)
+        if (type + " joint" == kind.name) return &kind;
+    return nullptr;
 }
 
 std::string nearestKey(const std::string& key, const std::vector<const char*>& known) {
