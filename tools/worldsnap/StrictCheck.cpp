@@ -1,7 +1,5 @@
 #include "StrictCheck.h"
 
-#include <algorithm>
-
 #include "PictureFile.h"
 #include "SceneKeys.h"
 #include "Worldsnap.h"
