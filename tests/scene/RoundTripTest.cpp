@@ -214,6 +214,47 @@ TEST(RoundTrip, GeneratedScenesWithDerivedJointValuesWriteTheSameTextFromTheFirs
     EXPECT_EQ(drifted, 0u) << drifted << " of " << kScenes << " scenes drifted; " << firstDrift;
 }
 
+// Anchors far from their body's origin on bodies turned about a quarter turn, the world anchor
+// near 0 in one coordinate: the cases where carrying an anchor through the body's transform and
+// back creeps furthest. Mouse joints and pulleys on such bodies keep their text.
+TEST(RoundTrip, AnchorsFarFromTurnedBodiesKeepTheirText) {
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef bd;
+    b2Body* ground = world.CreateBody(&bd);
+    bd.type = b2_dynamicBody;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int k = 0; k < 40; ++k) {
+        bd.position.Set(20.0f + 0.37f * static_cast<float>(k),
+                        -30.0f + 0.11f * static_cast<float>(k));
+        bd.angle = 1.5675f + 0.0013f * static_cast<float>(k);
+        b2Body* body = world.CreateBody(&bd);
+        body->CreateFixture(&box, 1);
+        const b2Vec2 nearZero(0.0095f - 0.0007f * static_cast<float>(k), 9.0f);
+        b2MouseJointDef md;
+        md.bodyA = ground;
+        md.bodyB = body;
+        md.target = nearZero;
+        md.maxForce = 50;
+        world.CreateJoint(&md);
+        b2PulleyJointDef pd;
+        pd.Initialize(body, ground, b2Vec2(nearZero.x, 20), b2Vec2(5, 20), nearZero, b2Vec2(5, 0),
+                      1);
+        world.CreateJoint(&pd);
+    }
+    Worldsnap maker(false);
+    std::string text = maker.writeToString(&world);
+    std::string texts[3];
+    for (std::string& out : texts) {
+        Worldsnap snap(false);
+        std::unique_ptr<b2World> read = readOk(snap, text);
+        ASSERT_TRUE(read);
+        out = text = snap.writeToString(read.get());
+    }
+    EXPECT_TRUE(texts[1] == texts[0]) << firstDifference(texts[0], texts[1]);
+    EXPECT_TRUE(texts[2] == texts[0]) << firstDifference(texts[0], texts[2]);
+}
+
 TEST(RoundTrip, ATurningBodyWithItsMassOffItsOriginKeepsItsVelocity) {
     b2World world(b2Vec2(0, 0));
     b2BodyDef bd;
