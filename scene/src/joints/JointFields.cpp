@@ -1,5 +1,6 @@
 #include "JointFields.h"
 
+#include <functional>
 #include <utility>
 
 #include "SceneLimits.h"
