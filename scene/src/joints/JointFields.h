@@ -29,9 +29,6 @@ public:
     const std::string& refusal() const { return m_refusal; }
 
     void setBodies(b2Body* bodyA, b2Body* bodyB);
-    // The entry's bodies; null when the joint is refused for want of one.
-    b2Body* bodyA() const { return m_refusal.empty() ? m_bodyA : nullptr; }
-    b2Body* bodyB() const { return m_refusal.empty() ? m_bodyB : nullptr; }
     // "anchorA" and "anchorB", local to each body.
     void readAnchors(b2Vec2& localA, b2Vec2& localB) const;
     // A spring stored as frequency and damping ratio, converted for the joint's two bodies and
