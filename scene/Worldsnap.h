@@ -39,9 +39,11 @@ public:
 
     // ---- Writing. Uses the registry's names and writes the images it knows.
     Json::Value writeToValue(b2World* world);
+    // The scene text, in the same layout as a file gets (three-space indent, brackets on their
+    // own lines).
     std::string writeToString(b2World* world);
-    // Writes the text with ReplaceFileContents (fileio/FileReplace.h): a regular file is
-    // replaced only once the new one is whole. On failure prints "Could not open file ..." or
+    // Writes writeToString's text with ReplaceFileContents (fileio/FileReplace.h): a regular file
+    // is replaced only once the new one is whole. On failure prints "Could not open file ..." or
     // "Could not write file ..." with the reason on stdout.
     bool writeToFile(b2World* world, const char* filename);
     // The same, printing nothing: on failure *error says which step failed, on which path and why.

@@ -4,13 +4,11 @@
 #include <fstream>
 #include <iostream>
 #include <new>
-#include <sstream>
 
 #include "FileReplace.h"
 #include "JsonValueCount.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
-#include "ShortestDecimals.h"
 #include "Worldsnap.h"
 
 namespace {
@@ -96,11 +94,7 @@ bool Worldsnap::writeToFile(b2World* world, const char* filename, std::string* e
         *error = "nothing to write";
         return false;
     }
-    std::ostringstream out;
-    Json::StyledStreamWriter writer("   ");
-    writer.write(out, b2j(world));
-
-    const std::string text = m_decimalFloats ? worldsnap::shortenFloatReals(out.str()) : out.str();
+    const std::string text = writeToString(world);
     std::string why;
     FileReplaceStep step;
     if (ReplaceFileContents(filename, text, &why, &step)) return true;

@@ -185,6 +185,16 @@ bool Worldsnap::j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool st
     const std::string refusal = worldsnap::checkMassData(body, massData);
     if (!refusal.empty()) {
         ctx.warn(place, "mass data ignored: " + refusal);
+        // The body keeps what its fixtures give; where they give no mass (no fixtures, no
+        // density), empty mass data gives the library's mass of 1, as without stored mass data,
+        // so the body is written with that mass and a second read makes the same body.
+        if (body->GetType() == b2_dynamicBody && body->GetMass() <= 0) {
+            b2MassData none;
+            none.mass = 0;
+            none.center.SetZero();
+            none.I = 0;
+            body->SetMassData(&none);
+        }
         return false;
     }
     body->SetMassData(&massData);

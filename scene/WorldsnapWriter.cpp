@@ -1,5 +1,6 @@
 // Turns a live world, with the registry's names and images, into a scene value.
 #include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,14 @@ Json::Value Worldsnap::writeToValue(b2World* world) {
     return b2j(world);
 }
 
+// The one layout of scene text, for strings and files alike: the stream writer's, brackets on
+// their own lines, three spaces a level.
 std::string Worldsnap::writeToString(b2World* world) {
     if (!world) return std::string();
-    Json::StyledWriter writer;
-    const std::string text = writer.write(b2j(world));
-    return m_decimalFloats ? worldsnap::shortenFloatReals(text) : text;
+    std::ostringstream out;
+    Json::StyledStreamWriter writer("   ");
+    writer.write(out, b2j(world));
+    return m_decimalFloats ? worldsnap::shortenFloatReals(out.str()) : out.str();
 }
 
 Json::Value Worldsnap::b2j(b2World* world) {

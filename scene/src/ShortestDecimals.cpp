@@ -8,6 +8,11 @@ namespace worldsnap {
 
 namespace {
 
+// Decimal exponents written in plain notation (10.0, 0.001); beyond them exponent notation keeps
+// numbers short (1e+17, 1e-45).
+constexpr int kPlainLowest = -5;
+constexpr int kPlainHighest = 16;
+
 bool isNumberChar(char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
 }
@@ -33,12 +38,35 @@ size_t skippedLength(const std::string& text, size_t i) {
 }  // namespace
 
 std::string shortestDecimal(float f) {
+    // The fewest significant digits that read back to f, found in exponent form.
     char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(f));
+    int digits = 1;
+    for (; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(f));
         if (std::strtof(buffer, nullptr) == f) break;
     }
-    return buffer;  // nine significant digits always read back exactly
+    if (digits > 9) digits = 9;  // nine significant digits always read back exactly
+    const char* e = std::strchr(buffer, 'e');
+    const int exponent = std::atoi(e + 1);
+    if (exponent < kPlainLowest || exponent > kPlainHighest) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(f));
+        return buffer;
+    }
+    // Plain notation: the same digits around a decimal point, with zeros to fill.
+    std::string mantissa;
+    for (const char* c = buffer; c != e; ++c)
+        if (*c >= '0' && *c <= '9') mantissa += *c;
+    std::string out = f < 0 ? "-" : "";
+    const int pointAfter = exponent + 1;  // digits before the decimal point
+    if (pointAfter <= 0) {
+        out += "0." + std::string(static_cast<size_t>(-pointAfter), '0') + mantissa;
+    } else if (static_cast<size_t>(pointAfter) >= mantissa.size()) {
+        out += mantissa + std::string(static_cast<size_t>(pointAfter) - mantissa.size(), '0');
+    } else {
+        out += mantissa.substr(0, static_cast<size_t>(pointAfter)) + "." +
+               mantissa.substr(static_cast<size_t>(pointAfter));
+    }
+    return out;
 }
 
 std::string shortenFloatReals(const std::string& text) {

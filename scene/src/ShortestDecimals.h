@@ -7,7 +7,9 @@
 
 namespace worldsnap {
 
-// The shortest "%g" form of f that reads back to f exactly ("0.4", "1e-45", "3.4028235e+38").
+// The fewest significant digits that read back to f exactly, in plain notation for decimal
+// exponents from -5 to 16 ("0.4", "500", "0.00001") and exponent notation beyond ("1e-45",
+// "3.4028235e+38"). A whole number comes without a decimal point.
 std::string shortestDecimal(float f);
 
 // Rewrites the real numbers of JSON text (outside strings and comments) that hold a float

@@ -104,7 +104,7 @@ TEST(FloatEncoding, DecimalTextIsTheShortestThatReadsBackExactly) {
     const std::string text = snap.writeToString(&world);
     for (const char* expected :
          {"\"x\" : 0.4", "\"y\" : -9.8", ": 0.33333334", ": 1e-45", ": 3.4028235e+38", ": -0.1",
-          ": 123456.79", ": 1e+05", ": 0.7", "0.25", "-0.5"})
+          ": 123456.79", ": 100000.0", ": 0.7", "0.25", "-0.5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("0000000"), std::string::npos) << text;
     EXPECT_EQ(text.find("9999999"), std::string::npos) << text;
@@ -211,3 +211,41 @@ TEST(Decoding, UnreadableValuesGiveTheDefault) {
 }
 
 }  // namespace
+
+// Decimal text writes plain numbers for decimal exponents from -5 to 16 (10.0, not 1e+01) and
+// exponent notation beyond, always with the fewest digits that read back to the same float.
+TEST(FloatEncoding, DecimalTextIsPlainForModerateExponents) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {10.0f, "10.0"},
+        {20.0f, "20.0"},
+        {500.0f, "500.0"},
+        {-100000.0f, "-100000.0"},
+        {0.001f, "0.001"},
+        {1e-5f, "0.00001"},
+        {-2.5e-5f, "-0.000025"},
+        {1.5f, "1.5"},
+        {123456.79f, "123456.79"},
+        {1e7f, "10000000.0"},
+        {1e16f, "10000000000000000.0"},
+        {1e17f, "1e+17"},
+        {9.9e-6f, "9.9e-06"},
+        {3.4028235e38f, "3.4028235e+38"},
+        {1e-45f, "1e-45"},
+        {0.4f, "0.4"},
+    };
+    for (const auto& c : cases) {
+        b2World world(b2Vec2(0.5f, c.value));
+        Worldsnap snap(true);
+        const std::string text = snap.writeToString(&world);
+        const std::string expected = std::string("\"y\" : ") + c.text + "\n";
+        EXPECT_NE(text.find(expected), std::string::npos) << c.text << "\n" << text;
+
+        Worldsnap reader(false);
+        std::unique_ptr<b2World> back = readOk(reader, text);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(bitsOf(back->GetGravity().y), bitsOf(c.value)) << c.text;
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <random>
 
 #include "SceneTestSupport.h"
@@ -89,6 +91,168 @@ std::unique_ptr<b2World> randomWorld(unsigned seed) {
         }
     }
     return world;
+}
+
+// Random scenes of the joints whose written values are derived from the library's state
+// (mouse, wheel and distance springs, pulley anchors and lengths) on bodies whose masses come
+// about in every way: densities, the library's default mass of 1, fixed rotation, stored mass
+// data, and no fixtures at all.
+std::unique_ptr<b2World> randomJointedWorld(unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coord(-30, 30), speed(-5, 5), unit(0.1f, 2),
+        ratio(0, 1.5f);
+    auto world = std::make_unique<b2World>(b2Vec2(0, -10));
+    std::vector<b2Body*> bodies;
+    const int count = 4 + static_cast<int>(rng() % 6);
+    for (int i = 0; i < count; ++i) {
+        b2BodyDef bd;
+        bd.type = i == 0 ? b2_staticBody : static_cast<b2BodyType>(rng() % 3);
+        bd.position.Set(coord(rng), coord(rng));
+        bd.angle = speed(rng);
+        bd.awake = rng() % 4 != 0;
+        bd.fixedRotation = rng() % 4 == 0;
+        if (bd.awake && bd.type != b2_staticBody) {
+            bd.linearVelocity.Set(speed(rng), speed(rng));
+            bd.angularVelocity = bd.fixedRotation ? 0 : speed(rng);
+        }
+        b2Body* body = world->CreateBody(&bd);
+        bodies.push_back(body);
+        const unsigned massKind = rng() % 4;  // densities, no density, stored, no fixtures
+        if (massKind != 3) {
+            const int fixtures = 1 + static_cast<int>(rng() % 2);
+            for (int f = 0; f < fixtures; ++f) {
+                b2PolygonShape box;
+                box.SetAsBox(unit(rng), unit(rng), b2Vec2(coord(rng) / 20, coord(rng) / 20),
+                             speed(rng));
+                body->CreateFixture(&box, massKind == 1 ? 0 : unit(rng));
+            }
+        }
+        if (bd.type == b2_dynamicBody && (massKind == 2 || (massKind == 3 && rng() % 2))) {
+            b2MassData md;
+            md.mass = unit(rng);
+            md.center.Set(coord(rng) / 20, coord(rng) / 20);
+            md.I = md.mass * b2Dot(md.center, md.center) + unit(rng);
+            body->SetMassData(&md);
+        }
+    }
+    // Every joint joins two different bodies; the library's mouse joint needs nothing more.
+    const int joints = 2 + static_cast<int>(rng() % 6);
+    for (int j = 0; j < joints; ++j) {
+        b2Body* a = bodies[rng() % bodies.size()];
+        b2Body* b = bodies[rng() % bodies.size()];
+        if (a == b)
+            b = bodies[(std::find(bodies.begin(), bodies.end(), a) - bodies.begin() + 1) %
+                       static_cast<long>(bodies.size())];
+        const b2Vec2 pa = a->GetWorldPoint(b2Vec2(coord(rng) / 10, coord(rng) / 10));
+        const b2Vec2 pb = b->GetWorldPoint(b2Vec2(coord(rng) / 10, coord(rng) / 10));
+        switch (rng() % 4) {
+            case 0: {
+                b2MouseJointDef d;
+                d.bodyA = a;
+                d.bodyB = b;
+                d.target = pb;
+                d.maxForce = 100 * unit(rng);
+                b2LinearStiffness(d.stiffness, d.damping, 5 * unit(rng), ratio(rng), a, b);
+                auto* mouse = static_cast<b2MouseJoint*>(world->CreateJoint(&d));
+                const bool asleep = !b->IsAwake();
+                mouse->SetTarget(pb + b2Vec2(speed(rng), speed(rng)));
+                if (asleep) b->SetAwake(false);
+                break;
+            }
+            case 1: {
+                b2WheelJointDef d;
+                d.Initialize(a, b, pb, b2Vec2(0, 1));
+                b2LinearStiffness(d.stiffness, d.damping, 4 * unit(rng), ratio(rng), a, b);
+                world->CreateJoint(&d);
+                break;
+            }
+            case 2: {
+                b2DistanceJointDef d;
+                d.Initialize(a, b, pa, pb);
+                if (rng() % 2) {
+                    d.minLength = 0;
+                    d.maxLength = FLT_MAX;
+                    b2LinearStiffness(d.stiffness, d.damping, 3 * unit(rng), ratio(rng), a, b);
+                }
+                world->CreateJoint(&d);
+                break;
+            }
+            default: {
+                b2PulleyJointDef d;
+                d.Initialize(a, b, pa + b2Vec2(0, 10), pb + b2Vec2(0, 12), pa, pb,
+                             0.5f + unit(rng));
+                world->CreateJoint(&d);
+                break;
+            }
+        }
+    }
+    return world;
+}
+
+// Read, write, read, write: from the first write of a read world on, the text stays the same.
+// A few hundred scenes; the failure tells how many of them drifted.
+TEST(RoundTrip, GeneratedScenesWithDerivedJointValuesWriteTheSameTextFromTheFirstWrite) {
+    const unsigned kScenes = 300;
+    unsigned drifted = 0;
+    std::string firstDrift;
+    for (unsigned seed = 1; seed <= kScenes; ++seed) {
+        std::unique_ptr<b2World> world = randomJointedWorld(seed);
+        Worldsnap maker(false);
+        std::string text = maker.writeToString(world.get());
+        std::string texts[3];
+        for (std::string& out : texts) {
+            Worldsnap snap(false);
+            std::unique_ptr<b2World> read = readOk(snap, text);
+            ASSERT_TRUE(read) << "seed " << seed;
+            out = text = snap.writeToString(read.get());
+        }
+        if (texts[1] == texts[0] && texts[2] == texts[0]) continue;
+        if (drifted++ == 0)
+            firstDrift = "seed " + std::to_string(seed) + ": " +
+                         firstDifference(texts[0], texts[1] == texts[0] ? texts[2] : texts[1]);
+    }
+    EXPECT_EQ(drifted, 0u) << drifted << " of " << kScenes << " scenes drifted; " << firstDrift;
+}
+
+// Anchors far from their body's origin on bodies turned about a quarter turn, the world anchor
+// near 0 in one coordinate: the cases where carrying an anchor through the body's transform and
+// back creeps furthest. Mouse joints and pulleys on such bodies keep their text.
+TEST(RoundTrip, AnchorsFarFromTurnedBodiesKeepTheirText) {
+    b2World world(b2Vec2(0, -10));
+    b2BodyDef bd;
+    b2Body* ground = world.CreateBody(&bd);
+    bd.type = b2_dynamicBody;
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    for (int k = 0; k < 40; ++k) {
+        bd.position.Set(20.0f + 0.37f * static_cast<float>(k),
+                        -30.0f + 0.11f * static_cast<float>(k));
+        bd.angle = 1.5675f + 0.0013f * static_cast<float>(k);
+        b2Body* body = world.CreateBody(&bd);
+        body->CreateFixture(&box, 1);
+        const b2Vec2 nearZero(0.0095f - 0.0007f * static_cast<float>(k), 9.0f);
+        b2MouseJointDef md;
+        md.bodyA = ground;
+        md.bodyB = body;
+        md.target = nearZero;
+        md.maxForce = 50;
+        world.CreateJoint(&md);
+        b2PulleyJointDef pd;
+        pd.Initialize(body, ground, b2Vec2(nearZero.x, 20), b2Vec2(5, 20), nearZero, b2Vec2(5, 0),
+                      1);
+        world.CreateJoint(&pd);
+    }
+    Worldsnap maker(false);
+    std::string text = maker.writeToString(&world);
+    std::string texts[3];
+    for (std::string& out : texts) {
+        Worldsnap snap(false);
+        std::unique_ptr<b2World> read = readOk(snap, text);
+        ASSERT_TRUE(read);
+        out = text = snap.writeToString(read.get());
+    }
+    EXPECT_TRUE(texts[1] == texts[0]) << firstDifference(texts[0], texts[1]);
+    EXPECT_TRUE(texts[2] == texts[0]) << firstDifference(texts[0], texts[2]);
 }
 
 TEST(RoundTrip, ATurningBodyWithItsMassOffItsOriginKeepsItsVelocity) {

@@ -65,6 +65,16 @@ TEST_F(WriteFile, WritesTheStyledTextAndReplacesAnOldFile) {
     EXPECT_EQ(back->GetBodyList()->GetPosition(), b2Vec2(1, 2));
 }
 
+// A file and a string are one writer's text, byte for byte, in both float modes.
+TEST_F(WriteFile, TheFileHoldsTheSameTextAsTheString) {
+    for (const bool decimal : {false, true}) {
+        Worldsnap writer(decimal);
+        const fs::path target = dir / (decimal ? "decimal.json" : "hex.json");
+        ASSERT_TRUE(writer.writeToFile(&world, target.c_str()));
+        EXPECT_EQ(slurp(target), writer.writeToString(&world)) << (decimal ? "decimal" : "hex");
+    }
+}
+
 TEST_F(WriteFile, KeepsTheModeOfTheFileItReplaces) {
     const fs::path target = dir / "scene.json";
     std::ofstream(target) << "old";

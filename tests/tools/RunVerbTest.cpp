@@ -71,6 +71,18 @@ TEST_F(WorldsnapRun, StepsTheWorldAndWritesItWithItsImages) {
     EXPECT_NEAR(floatOf(parse(SlurpFile(slow))["body"][0]["position"]["y"]), -10.0f, 0.5f);
 }
 
+// Standard output and a file get the same text: one writer for both.
+TEST_F(WorldsnapRun, StandardOutputAndAFileGetTheSameText) {
+    for (const std::string mode : {"", " --decimal"}) {
+        const fs::path out = dir / "same.json";
+        const std::string args = "run " + ball.string() + " --steps 30" + mode;
+        ASSERT_TRUE(run(args + " -o " + out.string()).exited(0));
+        const RunResult toStdout = run(args + " -o -");
+        ASSERT_TRUE(toStdout.exited(0)) << toStdout.err;
+        EXPECT_EQ(toStdout.out, SlurpFile(out)) << mode;
+    }
+}
+
 TEST_F(WorldsnapRun, DecimalModeAndZeroStepsWriteTheSceneAsRead) {
     const fs::path out = dir / "out.json";
     ASSERT_TRUE(

@@ -171,14 +171,75 @@ TEST_F(WorldsnapTool, StrictCheckReportsWhatTheAuthorMayNotHaveMeant) {
               "body 0: unknown key \"positon\" (did you mean \"position\"?)\n"
               "body 0: dynamic body starts asleep (\"awake\" is missing)\n"
               "body 0 fixture 0: no \"friction\": it slides without any (0)\n"
+              "body 1: dynamic body's fixtures have no \"density\": it gets a mass of 1 and "
+              "cannot turn\n"
               "image 0: picture \"missing.png\" cannot be used: No such file or directory\n"
               "image 1: unknown key \"opacty\" (did you mean \"opacity\"?)\n"
-              "image 1: names no body and has no mesh\n"
               "image 1: picture \"missing.png\" cannot be used: No such file or directory\n");
     // Without the flag: the counts, no findings.
     const RunResult plain = run("check " + p.string());
     EXPECT_EQ(plain.code, 0);
     EXPECT_EQ(plain.err, "");
+}
+
+// What --strict reports, case by case: the line it prints (empty: nothing) and its exit status.
+struct StrictCase {
+    const char* what;
+    const char* scene;
+    const char* line;
+    int code;
+};
+
+const char* kBall = R"("type": 2, "awake": true, "fixture": [{"density": 1, "friction": 0.5,
+                       "circle": {"radius": 1}}])";
+
+const StrictCase kStrictCases[] = {
+    {"a skipped degenerate polygon",
+     R"({"body": [{"type": 0, "fixture": [{"friction": 1,
+         "polygon": {"vertices": {"x": [0, 1, 2], "y": [0, 0, 0]}}}]}]})",
+     "", 1},
+    {"a skipped joint on one body",
+     R"({"body": [{BALL}], "joint": [{"type": "weld", "bodyA": 0, "bodyB": 0}]})", "", 1},
+    {"a misspelt key in a circle",
+     R"({"body": [{"type": 0, "fixture": [{"friction": 1, "circle": {"raduis": 2}}]}]})",
+     "body 0 fixture 0: unknown key \"circle.raduis\" (did you mean \"radius\"?)", 1},
+    {"a capital letter in a position", R"({"body": [{BALL, "position": {"x": 1, "Y": 2}}]})",
+     "body 0: unknown key \"position.Y\" (did you mean \"y\"?)", 1},
+    {"a key of another joint type",
+     R"({"body": [{"type": 0}, {BALL}], "joint": [{"type": "wheel", "bodyA": 0, "bodyB": 1,
+         "localAxisA": {"x": 0, "y": 1}, "lowerLimit": 1}]})",
+     "joint 0: unknown key \"lowerLimit\"", 1},
+    {"a misspelt key in a vertex array",
+     R"({"body": [{"type": 0, "fixture": [{"friction": 1,
+         "chain": {"vertices": {"x": [0, 1], "y": [0, 0], "z": [1, 1]}}}]}]})",
+     "body 0 fixture 0: unknown key \"chain.vertices.z\"", 1},
+    {"a picture record without scale", R"({"body": [{BALL}], "image": [{"body": 0, "center": 0}]})",
+     "image 0: no \"scale\": drawn with no size", 1},
+    {"a dynamic body whose fixtures have no density",
+     R"({"body": [{"type": 2, "awake": true, "fixture": [{"friction": 1,
+         "circle": {"radius": 1}}]}]})",
+     "body 0: dynamic body's fixtures have no \"density\": it gets a mass of 1 and cannot turn", 1},
+    {"a world-fixed picture record with corners",
+     R"({"image": [{"body": -1, "scale": 2, "corners": {"x": [0, 2, 2, 0], "y": [0, 0, 2, 2]}}]})",
+     "", 0},
+    {"a world-fixed picture record centred in the world",
+     R"({"image": [{"center": {"x": 1, "y": 2}, "scale": 2}]})", "", 0},
+};
+
+TEST_F(WorldsnapTool, StrictCheckCases) {
+    for (const StrictCase& c : kStrictCases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.scene;
+        const size_t ball = text.find("BALL");
+        if (ball != std::string::npos) text.replace(ball, 4, kBall);
+        const RunResult r = run("check --strict " + scene("case.json", text).string());
+        EXPECT_EQ(r.code, c.code) << r.err;
+        if (*c.line) {
+            EXPECT_NE(r.err.find(std::string(c.line) + "\n"), std::string::npos) << r.err;
+        } else if (c.code == 0) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
 }
 
 // The hand-written sample of the format document passes the strict check.

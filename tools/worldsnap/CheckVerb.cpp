@@ -1,5 +1,5 @@
 // worldsnap check FILE [--strict]: reads the scene and prints what it made; --strict also
-// reports what the author may not have meant.
+// reports what the author may not have meant, and fails when the read skipped an entry.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -58,6 +58,9 @@ int runCheckVerb(int argc, char** argv) {
                           std::to_string(fixtures) + " joints " +
                           std::to_string(world->GetJointCount()) + " images " +
                           std::to_string(imageCount) + "\n");
-    // Counts first, then the findings, so that both streams read in order.
-    return strict && ReportStrictFindings(filename) ? kExitFailed : kExitOk;
+    if (!strict) return kExitOk;
+    // Counts first, then the findings, so that both streams read in order. An entry the read
+    // skipped (its warning is printed already) is a finding too.
+    const bool findings = ReportStrictFindings(filename);
+    return findings || !snap.getReadWarnings().empty() ? kExitFailed : kExitOk;
 }

@@ -1,7 +1,8 @@
 // `worldsnap check --strict`: what a scene's author may not have meant, beyond what the reader
-// refuses. Reports, one a line with its place: keys the format does not know (with the nearest
-// known key), pictures that cannot be used, image records on no body and without a mesh, dynamic
-// bodies that start asleep only because "awake" is missing, and fixtures without "friction".
+// refuses. Reports, one a line with its place: keys the object's kind does not have, at every
+// level (with the nearest known key), pictures that cannot be used, picture records drawn with no
+// size for want of "scale", dynamic bodies that start asleep only because "awake" is missing or
+// whose fixtures give them no mass, and fixtures without "friction".
 #pragma once
 
 #include <json/json.h>
@@ -11,6 +12,3 @@
 
 // The lines for the parsed scene; pictures are looked for in folder (the scene's folder).
 std::vector<std::string> StrictFindings(const Json::Value& scene, const std::string& folder);
-
-// The known key nearest to key (a few edits away), or "" when none is close.
-std::string NearestKey(const std::string& key, const std::vector<const char*>& known);

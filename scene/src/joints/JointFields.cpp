@@ -1,7 +1,11 @@
 #include "JointFields.h"
 
+#include <functional>
+#include <utility>
+
 #include "SceneLimits.h"
 #include "SpringConversion.h"
+#include "StableValues.h"
 
 namespace worldsnap {
 
@@ -36,8 +40,26 @@ void JointIn::readSpring(const char* hzKey, const char* ratioKey, float& stiffne
     stiffness = 0;
     damping = 0;
     // A refused joint may lack a body, and the conversion needs both.
-    if (m_refusal.empty() && !springToStiffness(hz, ratio, m_bodyA, m_bodyB, stiffness, damping))
+    if (!m_refusal.empty()) return;
+    if (!springToStiffness(hz, ratio, m_bodyA, m_bodyB, stiffness, damping)) {
         refuse("spring settings give a stiffness or damping the library cannot use");
+        stiffness = 0;
+        damping = 0;
+        return;
+    }
+    // The written frequency and ratio, read again, can give a stiffness or damping a bit away.
+    using Spring = std::pair<float, float>;
+    const auto roundTrip = [this](Spring spring) {
+        float writtenHz = 0, writtenRatio = 0;
+        stiffnessToSpring(spring.first, spring.second, m_bodyA, m_bodyB, writtenHz, writtenRatio);
+        Spring back(0.0f, 0.0f);
+        if (!springToStiffness(writtenHz, writtenRatio, m_bodyA, m_bodyB, back.first, back.second))
+            return spring;  // not a conversion the reader would make: keep what it had
+        return back;
+    };
+    const Spring settled = settle(Spring(stiffness, damping), roundTrip, std::less<Spring>());
+    stiffness = settled.first;
+    damping = settled.second;
 }
 
 b2Joint* JointIn::create(b2JointDef& def) {

@@ -31,7 +31,8 @@ public:
     void setBodies(b2Body* bodyA, b2Body* bodyB);
     // "anchorA" and "anchorB", local to each body.
     void readAnchors(b2Vec2& localA, b2Vec2& localB) const;
-    // A spring stored as frequency and damping ratio, converted for the joint's two bodies.
+    // A spring stored as frequency and damping ratio, converted for the joint's two bodies and
+    // settled where the writer's conversion back reads to the same stiffness and damping.
     // Both outputs are 0 when the joint is already refused.
     void readSpring(const char* hzKey, const char* ratioKey, float& stiffness, float& damping);
     // Makes the joint from def with the entry's bodies, or gives null when it was refused.

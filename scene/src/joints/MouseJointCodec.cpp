@@ -1,6 +1,7 @@
 // Mouse joint: pulls a point of body B towards a target with a spring.
 #include "JointCodecs.h"
 #include "SceneLimits.h"
+#include "StableValues.h"
 
 namespace worldsnap {
 
@@ -26,7 +27,8 @@ b2Joint* readMouse(JointIn& in) {
 const char* writeMouse(b2Joint* joint, JointOut& out) {
     auto* j = static_cast<b2MouseJoint*>(joint);
     out.setVec("target", j->GetTarget());
-    out.setVec("anchorB", j->GetAnchorB());  // a world point
+    // A world point; one whose local point the reader makes gives this world point back.
+    out.setVec("anchorB", worldPointComingBackTo(*j->GetBodyB(), j->GetAnchorB()));
     out.setFloat("maxForce", j->GetMaxForce());
     out.writeSpring("frequency", "dampingRatio", j->GetStiffness(), j->GetDamping());
     return "mouse";

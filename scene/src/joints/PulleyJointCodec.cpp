@@ -1,6 +1,7 @@
 // Pulley joint: two bodies on a rope over two fixed ground points.
 #include "JointCodecs.h"
 #include "SceneLimits.h"
+#include "StableValues.h"
 
 namespace worldsnap {
 
@@ -21,9 +22,9 @@ const char* writePulley(b2Joint* joint, JointOut& out) {
     auto* j = static_cast<b2PulleyJoint*>(joint);
     out.setVec("groundAnchorA", j->GetGroundAnchorA());
     out.setVec("groundAnchorB", j->GetGroundAnchorB());
-    // The library keeps no local anchors to read back, only the world ones.
-    out.writeAnchors(j->GetBodyA()->GetLocalPoint(j->GetAnchorA()),
-                     j->GetBodyB()->GetLocalPoint(j->GetAnchorB()));
+    // The library gives back only the world anchors: local ones that give them again.
+    out.writeAnchors(localPointAt(*j->GetBodyA(), j->GetAnchorA()),
+                     localPointAt(*j->GetBodyB(), j->GetAnchorB()));
     // The current rope lengths, not the ones it was made with.
     out.setFloat("lengthA", (j->GetGroundAnchorA() - j->GetAnchorA()).Length());
     out.setFloat("lengthB", (j->GetGroundAnchorB() - j->GetAnchorB()).Length());
