@@ -121,5 +121,6 @@ bool LoadPictureFile(const std::string& path, PictureData* picture, std::string*
     } catch (const std::bad_alloc&) {
         *reason = "out of memory";
     }
+    *picture = PictureData();
     return false;
 }

@@ -8,7 +8,11 @@
 // jpeglib.h needs size_t and FILE declared before it.
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
+
+#include <algorithm>
+#include <cstdint>
 
 #include "PictureDecoders.h"
 
@@ -30,8 +34,21 @@ struct JpegRun {
     std::longjmp(run->jump, 1);
 }
 
-// Warnings (a damaged stream the library can still decode) are not printed.
-void IgnoreJpegMessage(j_common_ptr, int) {}
+// Warnings are not printed, but data missing from the stream (the file, or a scan, ends early)
+// fails the decode: the library would fill the missing pixels with grey and go on.
+void OnJpegMessage(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) FailJpeg(info);
+}
+
+// Each 8 x 8 block of the first component costs at least one bit of entropy-coded data, so a
+// file holds at most 512 pixels a byte; pictures of up to a million pixels are decoded whatever
+// their size, as bitmaps are (a cut file is then refused as it is decoded).
+bool DeclaredPixelsFit(const JpegRun& run) {
+    constexpr std::uint64_t kPixelsPerByte = 512, kPixelsAnyFileMayDeclare = 1u << 20;
+    const std::uint64_t pixels = std::uint64_t{run.info.image_width} * run.info.image_height;
+    return pixels <= std::max(kPixelsAnyFileMayDeclare, kPixelsPerByte * run.size);
+}
 
 void ReadHeader(JpegRun& run) {
     jpeg_mem_src(&run.info, run.data, run.size);
@@ -58,38 +75,44 @@ bool Guarded(JpegRun& run, void (*step)(JpegRun&)) {
     return true;
 }
 
+// Owns the decompressor for one decode of `file`.
+struct JpegReader {
+    JpegRun run{};
+    explicit JpegReader(const std::vector<unsigned char>& file) {
+        run.info.err = jpeg_std_error(&run.manager);
+        run.manager.error_exit = FailJpeg;
+        run.manager.emit_message = OnJpegMessage;
+        run.info.client_data = &run;
+        run.data = file.data();
+        run.size = static_cast<unsigned long>(file.size());
+        jpeg_create_decompress(&run.info);
+    }
+    ~JpegReader() { jpeg_destroy_decompress(&run.info); }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+};
+
+bool Refuse(const JpegRun& run, PictureData* picture, std::string* reason) {
+    *reason = std::string("it is not a readable JPEG file: ") + run.message;
+    *picture = PictureData();
+    return false;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason) {
-    JpegRun run = {};
-    run.info.err = jpeg_std_error(&run.manager);
-    run.manager.error_exit = FailJpeg;
-    run.manager.emit_message = IgnoreJpegMessage;
-    run.info.client_data = &run;
-    run.data = file.data();
-    run.size = static_cast<unsigned long>(file.size());
-    jpeg_create_decompress(&run.info);
-
-    bool ok = Guarded(run, ReadHeader);
-    if (ok && PictureSizeOk(run.info.output_width, run.info.output_height, reason)) {
-        picture->width = run.info.output_width;
-        picture->height = run.info.output_height;
-        try {
-            picture->rgba.resize(std::size_t{picture->width} * picture->height * 4);
-        } catch (...) {
-            jpeg_destroy_decompress(&run.info);
-            throw;
-        }
-        run.pixels = picture->rgba.data();
-        ok = Guarded(run, ReadPixels);
-    } else if (ok) {
-        jpeg_destroy_decompress(&run.info);
-        return false;  // PictureSizeOk gave the reason
+    JpegReader reader(file);
+    JpegRun& run = reader.run;
+    if (!Guarded(run, ReadHeader)) return Refuse(run, picture, reason);
+    if (!PictureSizeOk(run.info.output_width, run.info.output_height, reason)) return false;
+    if (!DeclaredPixelsFit(run)) {
+        *reason = kDeclaresMorePixelsThanItHolds;
+        return false;
     }
-    jpeg_destroy_decompress(&run.info);
-    if (!ok) {
-        *reason = std::string("it is not a readable JPEG file: ") + run.message;
-        *picture = PictureData();
-    }
-    return ok;
+    picture->width = run.info.output_width;
+    picture->height = run.info.output_height;
+    picture->rgba.resize(std::size_t{picture->width} * picture->height * 4);
+    run.pixels = picture->rgba.data();
+    if (!Guarded(run, ReadPixels)) return Refuse(run, picture, reason);
+    return true;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "PictureDecoders.h"
+#include "PngImageData.h"
 
 namespace {
 
@@ -89,6 +90,28 @@ struct PngReader {
     PngReader& operator=(const PngReader&) = delete;
 };
 
+// A file whose image data cannot fill the pixels it declares is refused before they are
+// allocated.
+bool ImageDataHoldsThePixels(const std::vector<unsigned char>& file, const PngRun& run,
+                             PictureData* picture, std::string* reason) {
+    const std::uint64_t needed = PngImageDataSize(
+        png_get_image_width(run.png, run.info), png_get_image_height(run.png, run.info),
+        png_get_bit_depth(run.png, run.info), png_get_channels(run.png, run.info),
+        png_get_interlace_type(run.png, run.info) != PNG_INTERLACE_NONE);
+    switch (CheckPngImageData(file, needed)) {
+        case PngImageData::Holds:
+            return true;
+        case PngImageData::Short:
+            *reason = kDeclaresMorePixelsThanItHolds;
+            break;
+        case PngImageData::Damaged:
+            *reason = "it is not a readable PNG file: its compressed image data is damaged";
+            break;
+    }
+    *picture = PictureData();
+    return false;
+}
+
 bool Refuse(PngRun& run, PictureData* picture, std::string* reason) {
     *reason = std::string("it is not a readable PNG file: ") + run.message;
     *picture = PictureData();
@@ -110,6 +133,7 @@ bool DecodePng(const std::vector<unsigned char>& file, PictureData* picture, std
     const unsigned width = png_get_image_width(run.png, run.info);
     const unsigned height = png_get_image_height(run.png, run.info);
     if (!PictureSizeOk(width, height, reason)) return false;
+    if (!ImageDataHoldsThePixels(file, run, picture, reason)) return false;
     if (!Guarded(run, SetTransforms)) return Refuse(run, picture, reason);
 
     picture->width = width;
