@@ -1,6 +1,8 @@
-// JPEG pictures through libjpeg-turbo. The library reports errors by calling a function that must
-// not return, so an error leaves through longjmp to the one small function that set the jump;
-// the steps it runs hold nothing that needs a destructor.
+// JPEG pictures through libjpeg-turbo: grey, YCbCr and RGB files through the library's own
+// conversion to RGBA, CMYK and YCCK files as CMYK converted here (inverted, as Adobe's programs
+// store it, when the file carries Adobe's marker). The library reports errors by calling a function
+// that must not return, so an error leaves through longjmp to the one small function that set the
+// jump; the steps it runs hold nothing that needs a destructor.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "PictureDecoders.h"
 
@@ -26,7 +29,35 @@ struct JpegRun {
     const unsigned char* data;
     unsigned long size;
     unsigned char* pixels;  // output_width × output_height × 4, bottom row first
+    bool cmyk;              // decoded as CMYK, made RGBA row by row
 };
+
+bool DrawableColourSpace(J_COLOR_SPACE space) {
+    switch (space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB:
+        case JCS_CMYK:
+        case JCS_YCCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The colour of ink amounts on white paper: each of cyan, magenta and yellow takes away its
+// share of red, green or blue, black takes away from all three. Adobe's files store every
+// amount inverted (255 is no ink).
+void CmykRowToRgba(unsigned char* row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        const unsigned left[4] = {
+            inverted ? row[0] : 255u - row[0], inverted ? row[1] : 255u - row[1],
+            inverted ? row[2] : 255u - row[2], inverted ? row[3] : 255u - row[3]};
+        for (int c = 0; c < 3; ++c)
+            row[c] = static_cast<unsigned char>((left[c] * left[3] + 127) / 255);
+        row[3] = 255;
+    }
+}
 
 [[noreturn]] void FailJpeg(j_common_ptr info) {
     JpegRun* run = static_cast<JpegRun*>(info->client_data);
@@ -53,7 +84,10 @@ bool DeclaredPixelsFit(const JpegRun& run) {
 void ReadHeader(JpegRun& run) {
     jpeg_mem_src(&run.info, run.data, run.size);
     jpeg_read_header(&run.info, TRUE);
-    run.info.out_color_space = JCS_EXT_RGBA;
+    // The library converts YCCK to CMYK but neither to RGB.
+    const J_COLOR_SPACE space = run.info.jpeg_color_space;
+    run.cmyk = space == JCS_CMYK || space == JCS_YCCK;
+    run.info.out_color_space = run.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_calc_output_dimensions(&run.info);
 }
 
@@ -64,6 +98,7 @@ void ReadPixels(JpegRun& run) {
         // The file's top row goes last: bottom row first, as textures are.
         JSAMPROW row = run.pixels + std::size_t{height - 1 - run.info.output_scanline} * width * 4;
         jpeg_read_scanlines(&run.info, &row, 1);
+        if (run.cmyk) CmykRowToRgba(row, width, run.info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&run.info);
 }
@@ -104,6 +139,12 @@ bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, st
     JpegReader reader(file);
     JpegRun& run = reader.run;
     if (!Guarded(run, ReadHeader)) return Refuse(run, picture, reason);
+    if (!DrawableColourSpace(run.info.jpeg_color_space)) {
+        *reason = "it is a JPEG file of " + std::to_string(run.info.num_components) +
+                  " colour channels; only grey, colour (RGB or YCbCr) and CMYK pictures can be "
+                  "used";
+        return false;
+    }
     if (!PictureSizeOk(run.info.output_width, run.info.output_height, reason)) return false;
     if (!DeclaredPixelsFit(run)) {
         *reason = kDeclaresMorePixelsThanItHolds;
