@@ -420,6 +420,34 @@ TEST_F(Player, AHandWrittenRecordIsDrawnAndAMissingPictureIsShown) {
     EXPECT_FALSE(IsColour(PixelAt(5.0f, 4.0f), 0, 0, 0)) << PixelAt(5.0f, 4.0f);
 }
 
+// A picture that cannot be used is named once in the window and once on stderr per real file,
+// however many records name it by whatever path.
+TEST_F(Player, ARefusedPictureIsReportedOncePerRealFile) {
+    std::filesystem::create_directories(dir.path() + "/sub");
+    std::ofstream(dir.path() + "/text.jpg") << "just text";
+    std::ofstream(scene) << R"({"body": [{"type": 0, "position": {"x": -3, "y": 4}}],
+      "image": [{"file": "gone.png", "body": 0, "scale": 2},
+                {"file": "./gone.png", "body": 0, "scale": 2},
+                {"file": "sub/../gone.png", "body": 0, "scale": 2},
+                {"file": "text.jpg", "body": 0, "scale": 2},
+                {"file": "sub//../text.jpg", "body": 0, "scale": 2},
+                {"file": ")" + dir.path() +
+                                R"(/gone.png", "body": 0, "scale": 2}]})";
+    testing::internal::CaptureStderr();
+    ScenePlayer player(scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(player.SceneLoaded());
+    const std::vector<std::string> expected = {
+        "Picture 'gone.png' not drawn: No such file or directory",
+        "Picture 'text.jpg' not drawn: it is not a BMP, PNG or JPEG file"};
+    EXPECT_EQ(player.Report(), expected);
+    size_t notices = 0;
+    for (size_t at = err.find("Could not load image file"); at != std::string::npos;
+         at = err.find("Could not load image file", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 2u) << err;
+}
+
 }  // namespace
 
 namespace {
