@@ -1,10 +1,11 @@
 #include "WorldsnapImage_OpenGL.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 #include "ImageQuad.h"
 #include "PictureFile.h"
@@ -34,18 +35,12 @@ std::map<std::string, SharedTexture>& SharedTextures() {
     return textures;
 }
 
-// The file's real path: "a.bmp", "./a.bmp" and "sub/../a.bmp" are one picture. A path that
-// cannot be resolved stays as given (the load then reports it).
-std::string CanonicalPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 GLint MagnificationFilter(bool linear) {
     return linear ? GL_LINEAR : GL_NEAREST;
 }
 
-// Why each picture that could not be used was refused; each is said once per process.
+// Why each picture file that could not be used was refused, by its real file; each is said once
+// per process, however many records name it by whatever path.
 std::map<std::string, std::string>& PictureRefusals() {
     static std::map<std::string, std::string> refusals;
     return refusals;
@@ -55,7 +50,7 @@ std::map<std::string, std::string>& PictureRefusals() {
 GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::string* reason) {
     PictureData picture;
     if (!LoadPictureFile(path, &picture, reason)) {
-        if (PictureRefusals().emplace(path, *reason).second)
+        if (PictureRefusals().emplace(PictureFileKey(path), *reason).second)
             std::fprintf(stderr, "Could not load image file '%s': %s\n", path.c_str(),
                          reason->c_str());
         return 0;
@@ -75,7 +70,7 @@ GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::s
 }
 
 GLuint AcquireTexture(const std::string& path, bool linear, float* aspect, std::string* reason) {
-    const std::string key = CanonicalPath(path);
+    const std::string key = PictureFileKey(path);
     SharedTexture& shared = SharedTextures()[key];
     if (shared.users == 0) {
         shared.id = UploadPicture(path, linear, &shared.aspect, reason);
@@ -121,6 +116,12 @@ void UsePictureFilter(GLuint texture, bool linear) {
 bool checkFileExtension(std::string fileName, std::string extension) {
     if (fileName.size() <= extension.size()) return false;
     return fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
+}
+
+std::string PictureFileKey(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
 }
 
 std::string PathInFolder(const std::string& folder, const std::string& file) {

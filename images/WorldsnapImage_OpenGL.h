@@ -99,6 +99,11 @@ private:
 // Number of picture textures alive (each shared by every image that names its file).
 int SharedTextureCount();
 
+// The real file a picture path leads to, the same for "a.png", "./a.png", "sub/../a.png" and
+// its absolute path, whether or not the file exists (a path that cannot be resolved stays as
+// given). Pictures are shared, and refusals said, once per key.
+std::string PictureFileKey(const std::string& path);
+
 // `file` as seen from `folder`: unchanged when absolute or when the folder is empty.
 std::string PathInFolder(const std::string& folder, const std::string& file);
 
