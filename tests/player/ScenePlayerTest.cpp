@@ -26,6 +26,7 @@
 #include "TempDir.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
+#include "WorldsnapImage_OpenGL.h"
 
 namespace {
 
@@ -559,6 +560,29 @@ TEST_F(Player, AReloadReadsAwayFromTheFrameWhileTheRunningWorldGoesOn) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetPosition().x, -3.0f);
     EXPECT_TRUE(player.Report().empty());
+}
+
+// A reload decodes its pictures where it reads the file, away from the frame; the frame only
+// uploads them. The picture is spoilt on disk after the read has ended and before a frame takes
+// the new world: that frame still shows the picture as it was read.
+TEST_F(Player, AReloadDecodesItsPicturesAwayFromTheFrame) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_EQ(player.Pictures().size(), 1u);
+    WriteScene(scene, -3.0f);
+    player.Reload();
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    std::ofstream(dir.path() + "/green.bmp", std::ios::trunc) << "no longer a picture";
+
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_EQ(player.ReloadCount(), 1);
+    EXPECT_EQ(player.Report(), std::vector<std::string>());
+    ASSERT_EQ(player.Pictures().size(), 1u);
+    EXPECT_NE(player.Pictures()[0]->textureId, 0u);
+    EXPECT_TRUE(IsGreen(PixelAt(-3.0f, 4.0f))) << PixelAt(-3.0f, 4.0f);
 }
 
 // A file changed while it is being read is read again once that read has ended.
