@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <system_error>
 
 #include "Bitmap.h"
 #include "src/PictureDecoders.h"
@@ -100,6 +102,12 @@ PictureKind PictureKindOf(const unsigned char* head, std::size_t size) {
     if (size >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
         return PictureKind::Jpeg;
     return PictureKind::Unknown;
+}
+
+std::string PictureFileKey(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
 }
 
 bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {

@@ -102,6 +102,13 @@ ScenePlayer::ReadResult ScenePlayer::ReadScene(const SceneReader& reader, const 
     read.signature = SignatureOf(path);
     read.registry = std::make_shared<Worldsnap>(false);
     read.world.reset(reader(*read.registry, path, read.error));
+    if (read.world) {
+        std::vector<WorldsnapImage*> records;
+        read.registry->getAllImages(records);
+        for (const WorldsnapImage* record : records)
+            if (!record->file.empty())
+                read.pictures.Decode(PathInFolder(FolderOf(path), record->file));
+    }
     return read;
 }
 
@@ -159,7 +166,7 @@ bool ScenePlayer::Adopt(ReadResult read, bool initial) {
     RememberSignatures(signature);
     std::set<std::string> refusedFiles;
     for (const WorldsnapImage* record : records) {
-        auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder);
+        auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder, read.pictures);
         if (picture->textureId == 0) {
             // Reported on stderr by the renderer; the window says it once per real file, by the
             // first name a record gives it.
