@@ -110,25 +110,39 @@ std::string PictureFileKey(const std::string& path) {
     return error ? path : real.string();
 }
 
-bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {
+bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
+                   std::string* reason) {
     try {
-        std::vector<unsigned char> file;
-        if (!ReadWholeFile(path, &file, reason)) return false;
         *picture = PictureData();
         switch (PictureKindOf(file.data(), file.size())) {
             case PictureKind::Bitmap:
-                return LoadBitmap(file, picture, reason);
+                if (LoadBitmap(file, picture, reason)) return true;
+                break;
             case PictureKind::Png:
-                return DecodePng(file, picture, reason);
+                if (DecodePng(file, picture, reason)) return true;
+                break;
             case PictureKind::Jpeg:
-                return DecodeJpeg(file, picture, reason);
+                if (DecodeJpeg(file, picture, reason)) return true;
+                break;
             case PictureKind::Unknown:
+                *reason = "it is not a BMP, PNG or JPEG file";
                 break;
         }
-        *reason = "it is not a BMP, PNG or JPEG file";
     } catch (const std::bad_alloc&) {
         *reason = "out of memory";
     }
     *picture = PictureData();
+    return false;
+}
+
+bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {
+    *picture = PictureData();
+    try {
+        std::vector<unsigned char> file;
+        if (!ReadWholeFile(path, &file, reason)) return false;
+        return DecodePicture(file, picture, reason);
+    } catch (const std::bad_alloc&) {
+        *reason = "out of memory";
+    }
     return false;
 }

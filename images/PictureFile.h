@@ -29,6 +29,10 @@ constexpr unsigned kMaxPictureDimension = 16384;
 // given). Pictures are shared, decoded and refused once per key.
 std::string PictureFileKey(const std::string& path);
 
+// Decodes the bytes of a whole picture file, as LoadPictureFile does once it has read them.
+bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
+                   std::string* reason);
+
 // Reads and decodes the picture at path. False, with the reason in *reason ("no such file",
 // "it is not a BMP, PNG or JPEG file", "it is wider or taller than 16384 pixels", ...), when it
 // cannot be used.
