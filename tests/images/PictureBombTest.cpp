@@ -53,6 +53,9 @@ TEST(PictureBombs, FilesThatCannotHoldTheirPixelsAreRefusedBeforeTheyAreAllocate
         {"bomb-grey-no-data.jpg", "it declares more pixels than its image data holds"},
         {"bomb-colour-no-data.jpg", "it declares more pixels than its image data holds"},
         {"bomb-progressive-no-data.jpg", "it declares more pixels than its image data holds"},
+        // Padded with comments to the size a file of its pixels needs: only the compressed
+        // image data counts.
+        {"bomb-padded-no-data.jpg", "it declares more pixels than its image data holds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

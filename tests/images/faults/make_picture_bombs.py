@@ -37,10 +37,10 @@ def jpeg_segment(marker, body):
     return b"\xff" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
 
 
-def jpeg_header(sof_marker, components):
+def jpeg_header(sof_marker, components, side=SIDE):
     out = b"\xff\xd8"
     out += jpeg_segment(0xDB, b"\x00" + b"\x01" * 64)  # one table, every step 1
-    sof = struct.pack(">BHHB", 8, SIDE, SIDE, len(components))
+    sof = struct.pack(">BHHB", 8, side, side, len(components))
     for ident in components:
         sof += bytes([ident, 0x11, 0])
     out += jpeg_segment(sof_marker, sof)
@@ -74,12 +74,20 @@ def jpeg_progressive_no_data():
     return jpeg_header(0xC2, [1]) + comment + jpeg_scan([1], 0) + b"\xff\xd9"
 
 
+def jpeg_padded_no_data():
+    """4096 x 4096 grey pixels and no image data, padded with comments to 33 kB: as long as a
+    file that does hold that picture must be at the least."""
+    comment = jpeg_segment(0xFE, b"x" * 16500)
+    return jpeg_header(0xC0, [1], 4096) + comment + comment + jpeg_scan([1], 63) + b"\xff\xd9"
+
+
 BOMBS = {
     "bomb-cut.png": png_cut,
     "bomb-short-stream.png": png_short_stream,
     "bomb-grey-no-data.jpg": jpeg_grey_no_data,
     "bomb-colour-no-data.jpg": jpeg_colour_no_data,
     "bomb-progressive-no-data.jpg": jpeg_progressive_no_data,
+    "bomb-padded-no-data.jpg": jpeg_padded_no_data,
 }
 
 if __name__ == "__main__":
