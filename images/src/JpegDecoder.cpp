@@ -13,10 +13,10 @@
 #include <jerror.h>
 // clang-format on
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "JpegImageData.h"
 #include "PictureDecoders.h"
 
 namespace {
@@ -72,13 +72,14 @@ void OnJpegMessage(j_common_ptr info, int level) {
     if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) FailJpeg(info);
 }
 
-// Each 8 x 8 block of the first component costs at least one bit of entropy-coded data, so a
-// file holds at most 512 pixels a byte; pictures of up to a million pixels are decoded whatever
-// their size, as bitmaps are (a cut file is then refused as it is decoded).
-bool DeclaredPixelsFit(const JpegRun& run) {
+// Each 8 x 8 block of the first component costs at least one bit of entropy-coded data, so the
+// scans hold at most 512 pixels a byte; pictures of up to a million pixels are decoded whatever
+// their data, as bitmaps are (a cut file is then refused as it is decoded).
+bool DeclaredPixelsFit(const JpegRun& run, const std::vector<unsigned char>& file) {
     constexpr std::uint64_t kPixelsPerByte = 512, kPixelsAnyFileMayDeclare = 1u << 20;
     const std::uint64_t pixels = std::uint64_t{run.info.image_width} * run.info.image_height;
-    return pixels <= std::max(kPixelsAnyFileMayDeclare, kPixelsPerByte * run.size);
+    if (pixels <= kPixelsAnyFileMayDeclare) return true;
+    return pixels <= kPixelsPerByte * JpegEntropyCodedBytes(file);
 }
 
 void ReadHeader(JpegRun& run) {
@@ -146,7 +147,7 @@ bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, st
         return false;
     }
     if (!PictureSizeOk(run.info.output_width, run.info.output_height, reason)) return false;
-    if (!DeclaredPixelsFit(run)) {
+    if (!DeclaredPixelsFit(run, file)) {
         *reason = kDeclaresMorePixelsThanItHolds;
         return false;
     }
