@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <system_error>
 
 #include "Bitmap.h"
 #include "src/PictureDecoders.h"
@@ -102,22 +104,43 @@ PictureKind PictureKindOf(const unsigned char* head, std::size_t size) {
     return PictureKind::Unknown;
 }
 
-bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {
+std::string PictureFileKey(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
+bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
+                   std::string* reason) {
     try {
-        std::vector<unsigned char> file;
-        if (!ReadWholeFile(path, &file, reason)) return false;
         *picture = PictureData();
         switch (PictureKindOf(file.data(), file.size())) {
             case PictureKind::Bitmap:
-                return LoadBitmap(file, picture, reason);
+                if (LoadBitmap(file, picture, reason)) return true;
+                break;
             case PictureKind::Png:
-                return DecodePng(file, picture, reason);
+                if (DecodePng(file, picture, reason)) return true;
+                break;
             case PictureKind::Jpeg:
-                return DecodeJpeg(file, picture, reason);
+                if (DecodeJpeg(file, picture, reason)) return true;
+                break;
             case PictureKind::Unknown:
+                *reason = "it is not a BMP, PNG or JPEG file";
                 break;
         }
-        *reason = "it is not a BMP, PNG or JPEG file";
+    } catch (const std::bad_alloc&) {
+        *reason = "out of memory";
+    }
+    *picture = PictureData();
+    return false;
+}
+
+bool LoadPictureFile(const std::string& path, PictureData* picture, std::string* reason) {
+    *picture = PictureData();
+    try {
+        std::vector<unsigned char> file;
+        if (!ReadWholeFile(path, &file, reason)) return false;
+        return DecodePicture(file, picture, reason);
     } catch (const std::bad_alloc&) {
         *reason = "out of memory";
     }

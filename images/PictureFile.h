@@ -24,6 +24,15 @@ struct PictureData {
 // Pictures wider or taller than this are refused (the bitmap loader's bound, for every kind).
 constexpr unsigned kMaxPictureDimension = 16384;
 
+// The real file a picture path leads to, the same for "a.png", "./a.png", "sub/../a.png" and
+// its absolute path, whether or not the file exists (a path that cannot be resolved stays as
+// given). Pictures are shared, decoded and refused once per key.
+std::string PictureFileKey(const std::string& path);
+
+// Decodes the bytes of a whole picture file, as LoadPictureFile does once it has read them.
+bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
+                   std::string* reason);
+
 // Reads and decodes the picture at path. False, with the reason in *reason ("no such file",
 // "it is not a BMP, PNG or JPEG file", "it is wider or taller than 16384 pixels", ...), when it
 // cannot be used.

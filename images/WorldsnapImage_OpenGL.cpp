@@ -1,11 +1,13 @@
 #include "WorldsnapImage_OpenGL.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <system_error>
 
+#include "DecodedPictures.h"
 #include "ImageQuad.h"
 #include "PictureFile.h"
 
@@ -34,32 +36,38 @@ std::map<std::string, SharedTexture>& SharedTextures() {
     return textures;
 }
 
-// The file's real path: "a.bmp", "./a.bmp" and "sub/../a.bmp" are one picture. A path that
-// cannot be resolved stays as given (the load then reports it).
-std::string CanonicalPath(const std::string& path) {
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
 GLint MagnificationFilter(bool linear) {
     return linear ? GL_LINEAR : GL_NEAREST;
 }
 
-// Why each picture that could not be used was refused; each is said once per process.
+// Why each picture file that could not be used was refused, by its real file; each is said once
+// per process, however many records name it by whatever path.
 std::map<std::string, std::string>& PictureRefusals() {
     static std::map<std::string, std::string> refusals;
     return refusals;
 }
 
-// Decodes and uploads a picture; 0, with the reason, when it cannot be used.
-GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::string* reason) {
-    PictureData picture;
-    if (!LoadPictureFile(path, &picture, reason)) {
-        if (PictureRefusals().emplace(path, *reason).second)
+// Uploads a picture, decoded here unless `decoded` holds it; 0, with the reason, when it cannot
+// be used.
+GLuint UploadPicture(const std::string& path, bool linear, const DecodedPictures* decoded,
+                     float* aspect, std::string* reason) {
+    PictureData decodedHere;
+    const PictureData* found = nullptr;
+    if (const DecodedPicture* ahead = decoded ? decoded->Find(path) : nullptr) {
+        if (ahead->usable)
+            found = &ahead->picture;
+        else
+            *reason = ahead->reason;
+    } else if (LoadPictureFile(path, &decodedHere, reason)) {
+        found = &decodedHere;
+    }
+    if (!found) {
+        if (PictureRefusals().emplace(PictureFileKey(path), *reason).second)
             std::fprintf(stderr, "Could not load image file '%s': %s\n", path.c_str(),
                          reason->c_str());
         return 0;
     }
+    const PictureData& picture = *found;
     *aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
 
     GLuint id = 0;
@@ -74,11 +82,12 @@ GLuint UploadPicture(const std::string& path, bool linear, float* aspect, std::s
     return id;
 }
 
-GLuint AcquireTexture(const std::string& path, bool linear, float* aspect, std::string* reason) {
-    const std::string key = CanonicalPath(path);
+GLuint AcquireTexture(const std::string& path, bool linear, const DecodedPictures* decoded,
+                      float* aspect, std::string* reason) {
+    const std::string key = PictureFileKey(path);
     SharedTexture& shared = SharedTextures()[key];
     if (shared.users == 0) {
-        shared.id = UploadPicture(path, linear, &shared.aspect, reason);
+        shared.id = UploadPicture(path, linear, decoded, &shared.aspect, reason);
         shared.magnification = MagnificationFilter(linear);
     }
     if (shared.id == 0) {
@@ -134,7 +143,14 @@ WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image)
 WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image,
                                              const std::string& imageFolder)
     : WorldsnapImage(orEmptyRecord(image)), textureId(0), folder(imageFolder) {
-    WorldsnapImage_OpenGL::loadImage();
+    LoadTexture(nullptr);
+}
+
+WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image,
+                                             const std::string& imageFolder,
+                                             const DecodedPictures& decoded)
+    : WorldsnapImage(orEmptyRecord(image)), textureId(0), folder(imageFolder) {
+    LoadTexture(&decoded);
 }
 
 WorldsnapImage_OpenGL::~WorldsnapImage_OpenGL() {
@@ -142,6 +158,10 @@ WorldsnapImage_OpenGL::~WorldsnapImage_OpenGL() {
 }
 
 bool WorldsnapImage_OpenGL::loadImage() {
+    return LoadTexture(nullptr);
+}
+
+bool WorldsnapImage_OpenGL::LoadTexture(const DecodedPictures* decoded) {
     if (textureId != 0) {
         ReleaseTexture(textureId);
         textureId = 0;
@@ -152,7 +172,8 @@ bool WorldsnapImage_OpenGL::loadImage() {
         return false;
     }
     float aspect = 1.0f;
-    textureId = AcquireTexture(PathInFolder(folder, file), filter == 1, &aspect, &loadError);
+    textureId =
+        AcquireTexture(PathInFolder(folder, file), filter == 1, decoded, &aspect, &loadError);
     // A record without a mesh of its own is drawn as a quad (this drawable copy only).
     if (textureId != 0 && !HasOwnMesh(*this)) MakeQuadMesh(*this, aspect);
     return textureId != 0;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "PictureFile.h"
 #include "WorldsnapImage.h"
+
+class DecodedPictures;
 
 class WorldsnapImage_OpenGL : public WorldsnapImage {
 public:
@@ -18,6 +21,10 @@ public:
     // The same, with a relative `file` taken from `folder` (the scene's folder) instead of the
     // current one.
     WorldsnapImage_OpenGL(const WorldsnapImage* image, const std::string& folder);
+    // The same, taking the picture from `decoded` when it was decoded there (away from the GL
+    // thread) rather than decoding it here.
+    WorldsnapImage_OpenGL(const WorldsnapImage* image, const std::string& folder,
+                          const DecodedPictures& decoded);
     // Deletes the texture it holds.
     ~WorldsnapImage_OpenGL() override;
     // The texture belongs to one object only.
@@ -45,6 +52,9 @@ public:
     GLuint textureId;       // 0 while no texture is held
     std::string folder;     // where a relative `file` is found; empty: the current folder
     std::string loadError;  // why the last load gave no texture; empty when it did
+
+private:
+    bool LoadTexture(const DecodedPictures* decoded);
 };
 
 // Draws many image records with few calls: the records in the order added, each run of

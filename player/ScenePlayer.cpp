@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "Snapshot.h"
@@ -101,6 +102,13 @@ ScenePlayer::ReadResult ScenePlayer::ReadScene(const SceneReader& reader, const 
     read.signature = SignatureOf(path);
     read.registry = std::make_shared<Worldsnap>(false);
     read.world.reset(reader(*read.registry, path, read.error));
+    if (read.world) {
+        std::vector<WorldsnapImage*> records;
+        read.registry->getAllImages(records);
+        for (const WorldsnapImage* record : records)
+            if (!record->file.empty())
+                read.pictures.Decode(PathInFolder(FolderOf(path), record->file));
+    }
     return read;
 }
 
@@ -156,14 +164,16 @@ bool ScenePlayer::Adopt(ReadResult read, bool initial) {
     for (const WorldsnapImage* record : records)
         if (!record->file.empty()) m_picturePaths.push_back(PathInFolder(m_folder, record->file));
     RememberSignatures(signature);
+    std::set<std::string> refusedFiles;
     for (const WorldsnapImage* record : records) {
-        auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder);
+        auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder, read.pictures);
         if (picture->textureId == 0) {
-            // Reported on stderr by the renderer; the window says it once per picture file.
-            const std::string line =
-                "Picture '" + record->file + "' not drawn: " + picture->loadError;
-            if (std::find(m_report.begin(), m_report.end(), line) == m_report.end())
-                m_report.push_back(line);
+            // Reported on stderr by the renderer; the window says it once per real file, by the
+            // first name a record gives it.
+            const std::string key = PictureFileKey(PathInFolder(m_folder, record->file));
+            if (refusedFiles.insert(key).second)
+                m_report.push_back("Picture '" + record->file +
+                                   "' not drawn: " + picture->loadError);
             continue;
         }
         if (picture->body) m_pictureBodies.push_back(picture->body);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "DecodedPictures.h"
 #include "Test.h"
 #include "WorldGuard.h"
 
@@ -146,11 +147,13 @@ protected:
 
 private:
     // What one read of the file gives: made without GL, so that it can run away from the frame.
+    // The pictures are decoded there too; the frame only uploads them.
     struct ReadResult {
         FileSignature signature;  // taken before the read
         std::shared_ptr<Worldsnap> registry;
         std::unique_ptr<b2World> world;
         std::string error;
+        DecodedPictures pictures;
     };
     static ReadResult ReadScene(const SceneReader& reader, const std::string& path);
     // On success replaces the running world with the read one and loads its pictures; reports

@@ -1,6 +1,8 @@
-// JPEG pictures through libjpeg-turbo. The library reports errors by calling a function that must
-// not return, so an error leaves through longjmp to the one small function that set the jump;
-// the steps it runs hold nothing that needs a destructor.
+// JPEG pictures through libjpeg-turbo: grey, YCbCr and RGB files through the library's own
+// conversion to RGBA, CMYK and YCCK files as CMYK converted here (inverted, as Adobe's programs
+// store it, when the file carries Adobe's marker). The library reports errors by calling a function
+// that must not return, so an error leaves through longjmp to the one small function that set the
+// jump; the steps it runs hold nothing that needs a destructor.
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -8,8 +10,13 @@
 // jpeglib.h needs size_t and FILE declared before it.
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
+#include <cstdint>
+#include <string>
+
+#include "JpegImageData.h"
 #include "PictureDecoders.h"
 
 namespace {
@@ -22,7 +29,35 @@ struct JpegRun {
     const unsigned char* data;
     unsigned long size;
     unsigned char* pixels;  // output_width × output_height × 4, bottom row first
+    bool cmyk;              // decoded as CMYK, made RGBA row by row
 };
+
+bool DrawableColourSpace(J_COLOR_SPACE space) {
+    switch (space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB:
+        case JCS_CMYK:
+        case JCS_YCCK:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The colour of ink amounts on white paper: each of cyan, magenta and yellow takes away its
+// share of red, green or blue, black takes away from all three. Adobe's files store every
+// amount inverted (255 is no ink).
+void CmykRowToRgba(unsigned char* row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        const unsigned left[4] = {
+            inverted ? row[0] : 255u - row[0], inverted ? row[1] : 255u - row[1],
+            inverted ? row[2] : 255u - row[2], inverted ? row[3] : 255u - row[3]};
+        for (int c = 0; c < 3; ++c)
+            row[c] = static_cast<unsigned char>((left[c] * left[3] + 127) / 255);
+        row[3] = 255;
+    }
+}
 
 [[noreturn]] void FailJpeg(j_common_ptr info) {
     JpegRun* run = static_cast<JpegRun*>(info->client_data);
@@ -30,13 +65,30 @@ struct JpegRun {
     std::longjmp(run->jump, 1);
 }
 
-// Warnings (a damaged stream the library can still decode) are not printed.
-void IgnoreJpegMessage(j_common_ptr, int) {}
+// Warnings are not printed, but data missing from the stream (the file, or a scan, ends early)
+// fails the decode: the library would fill the missing pixels with grey and go on.
+void OnJpegMessage(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) FailJpeg(info);
+}
+
+// Each 8 x 8 block of the first component costs at least one bit of entropy-coded data, so the
+// scans hold at most 512 pixels a byte; pictures of up to a million pixels are decoded whatever
+// their data, as bitmaps are (a cut file is then refused as it is decoded).
+bool DeclaredPixelsFit(const JpegRun& run, const std::vector<unsigned char>& file) {
+    constexpr std::uint64_t kPixelsPerByte = 512, kPixelsAnyFileMayDeclare = 1u << 20;
+    const std::uint64_t pixels = std::uint64_t{run.info.image_width} * run.info.image_height;
+    if (pixels <= kPixelsAnyFileMayDeclare) return true;
+    return pixels <= kPixelsPerByte * JpegEntropyCodedBytes(file);
+}
 
 void ReadHeader(JpegRun& run) {
     jpeg_mem_src(&run.info, run.data, run.size);
     jpeg_read_header(&run.info, TRUE);
-    run.info.out_color_space = JCS_EXT_RGBA;
+    // The library converts YCCK to CMYK but neither to RGB.
+    const J_COLOR_SPACE space = run.info.jpeg_color_space;
+    run.cmyk = space == JCS_CMYK || space == JCS_YCCK;
+    run.info.out_color_space = run.cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_calc_output_dimensions(&run.info);
 }
 
@@ -47,6 +99,7 @@ void ReadPixels(JpegRun& run) {
         // The file's top row goes last: bottom row first, as textures are.
         JSAMPROW row = run.pixels + std::size_t{height - 1 - run.info.output_scanline} * width * 4;
         jpeg_read_scanlines(&run.info, &row, 1);
+        if (run.cmyk) CmykRowToRgba(row, width, run.info.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&run.info);
 }
@@ -58,38 +111,50 @@ bool Guarded(JpegRun& run, void (*step)(JpegRun&)) {
     return true;
 }
 
+// Owns the decompressor for one decode of `file`.
+struct JpegReader {
+    JpegRun run{};
+    explicit JpegReader(const std::vector<unsigned char>& file) {
+        run.info.err = jpeg_std_error(&run.manager);
+        run.manager.error_exit = FailJpeg;
+        run.manager.emit_message = OnJpegMessage;
+        run.info.client_data = &run;
+        run.data = file.data();
+        run.size = static_cast<unsigned long>(file.size());
+        jpeg_create_decompress(&run.info);
+    }
+    ~JpegReader() { jpeg_destroy_decompress(&run.info); }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+};
+
+bool Refuse(const JpegRun& run, PictureData* picture, std::string* reason) {
+    *reason = std::string("it is not a readable JPEG file: ") + run.message;
+    *picture = PictureData();
+    return false;
+}
+
 }  // namespace
 
 bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason) {
-    JpegRun run = {};
-    run.info.err = jpeg_std_error(&run.manager);
-    run.manager.error_exit = FailJpeg;
-    run.manager.emit_message = IgnoreJpegMessage;
-    run.info.client_data = &run;
-    run.data = file.data();
-    run.size = static_cast<unsigned long>(file.size());
-    jpeg_create_decompress(&run.info);
-
-    bool ok = Guarded(run, ReadHeader);
-    if (ok && PictureSizeOk(run.info.output_width, run.info.output_height, reason)) {
-        picture->width = run.info.output_width;
-        picture->height = run.info.output_height;
-        try {
-            picture->rgba.resize(std::size_t{picture->width} * picture->height * 4);
-        } catch (...) {
-            jpeg_destroy_decompress(&run.info);
-            throw;
-        }
-        run.pixels = picture->rgba.data();
-        ok = Guarded(run, ReadPixels);
-    } else if (ok) {
-        jpeg_destroy_decompress(&run.info);
-        return false;  // PictureSizeOk gave the reason
+    JpegReader reader(file);
+    JpegRun& run = reader.run;
+    if (!Guarded(run, ReadHeader)) return Refuse(run, picture, reason);
+    if (!DrawableColourSpace(run.info.jpeg_color_space)) {
+        *reason = "it is a JPEG file of " + std::to_string(run.info.num_components) +
+                  " colour channels; only grey, colour (RGB or YCbCr) and CMYK pictures can be "
+                  "used";
+        return false;
     }
-    jpeg_destroy_decompress(&run.info);
-    if (!ok) {
-        *reason = std::string("it is not a readable JPEG file: ") + run.message;
-        *picture = PictureData();
+    if (!PictureSizeOk(run.info.output_width, run.info.output_height, reason)) return false;
+    if (!DeclaredPixelsFit(run, file)) {
+        *reason = kDeclaresMorePixelsThanItHolds;
+        return false;
     }
-    return ok;
+    picture->width = run.info.output_width;
+    picture->height = run.info.output_height;
+    picture->rgba.resize(std::size_t{picture->width} * picture->height * 4);
+    run.pixels = picture->rgba.data();
+    if (!Guarded(run, ReadPixels)) return Refuse(run, picture, reason);
+    return true;
 }

@@ -327,6 +327,34 @@ TEST_F(ImageRenderer, AMissingPictureIsReportedOnceHoweverManyRecordsNameIt) {
               "Could not load image file '" + missing + "': No such file or directory\n");
 }
 
+// A picture that cannot be used is said once per real file, however the records spell its path:
+// a missing file, and one that is there but is no picture.
+TEST_F(ImageRenderer, ARefusedPictureIsReportedOncePerRealFileHoweverItIsSpelled) {
+    const std::string dir = ::testing::TempDir() + "spellings_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir + "/sub");
+    std::ofstream(dir + "/words.png") << "not a picture";
+    for (const std::string name : {"absent.png", "words.png"}) {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStderr();
+        {
+            std::vector<std::unique_ptr<WorldsnapImage_OpenGL>> images;
+            for (const std::string& spelling :
+                 {name, "./" + name, "sub/../" + name, dir + "/" + name, dir + "//" + name}) {
+                WorldsnapImage record = squareRecord(spelling, 1, 1);
+                images.push_back(std::make_unique<WorldsnapImage_OpenGL>(&record, dir));
+                EXPECT_EQ(images.back()->textureId, 0u);
+                EXPECT_NE(images.back()->loadError, "");
+            }
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "Could not load image file '" + dir + "/" + name + "': " +
+                           (name == "absent.png" ? "No such file or directory"
+                                                 : "it is not a BMP, PNG or JPEG file") +
+                           "\n");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 struct StateCase {
     bool textureOn, blendOn, vertexArrayOn, texCoordArrayOn;
 };

@@ -26,6 +26,7 @@
 #include "TempDir.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
+#include "WorldsnapImage_OpenGL.h"
 
 namespace {
 
@@ -420,6 +421,34 @@ TEST_F(Player, AHandWrittenRecordIsDrawnAndAMissingPictureIsShown) {
     EXPECT_FALSE(IsColour(PixelAt(5.0f, 4.0f), 0, 0, 0)) << PixelAt(5.0f, 4.0f);
 }
 
+// A picture that cannot be used is named once in the window and once on stderr per real file,
+// however many records name it by whatever path.
+TEST_F(Player, ARefusedPictureIsReportedOncePerRealFile) {
+    std::filesystem::create_directories(dir.path() + "/sub");
+    std::ofstream(dir.path() + "/text.jpg") << "just text";
+    std::ofstream(scene) << R"({"body": [{"type": 0, "position": {"x": -3, "y": 4}}],
+      "image": [{"file": "gone.png", "body": 0, "scale": 2},
+                {"file": "./gone.png", "body": 0, "scale": 2},
+                {"file": "sub/../gone.png", "body": 0, "scale": 2},
+                {"file": "text.jpg", "body": 0, "scale": 2},
+                {"file": "sub//../text.jpg", "body": 0, "scale": 2},
+                {"file": ")" + dir.path() +
+                                R"(/gone.png", "body": 0, "scale": 2}]})";
+    testing::internal::CaptureStderr();
+    ScenePlayer player(scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(player.SceneLoaded());
+    const std::vector<std::string> expected = {
+        "Picture 'gone.png' not drawn: No such file or directory",
+        "Picture 'text.jpg' not drawn: it is not a BMP, PNG or JPEG file"};
+    EXPECT_EQ(player.Report(), expected);
+    size_t notices = 0;
+    for (size_t at = err.find("Could not load image file"); at != std::string::npos;
+         at = err.find("Could not load image file", at + 1))
+        ++notices;
+    EXPECT_EQ(notices, 2u) << err;
+}
+
 }  // namespace
 
 namespace {
@@ -531,6 +560,29 @@ TEST_F(Player, AReloadReadsAwayFromTheFrameWhileTheRunningWorldGoesOn) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetPosition().x, -3.0f);
     EXPECT_TRUE(player.Report().empty());
+}
+
+// A reload decodes its pictures where it reads the file, away from the frame; the frame only
+// uploads them. The picture is spoilt on disk after the read has ended and before a frame takes
+// the new world: that frame still shows the picture as it was read.
+TEST_F(Player, AReloadDecodesItsPicturesAwayFromTheFrame) {
+    WriteScene(scene, -5.0f);
+    ScenePlayer player(scene);
+    ASSERT_EQ(player.Pictures().size(), 1u);
+    WriteScene(scene, -3.0f);
+    player.Reload();
+    ASSERT_TRUE(player.WaitForRead(k_readDeadline));
+    std::ofstream(dir.path() + "/green.bmp", std::ios::trunc) << "no longer a picture";
+
+    Settings settings = Running();
+    settings.pause = 1;
+    ClearView();
+    player.Step(&settings);
+    EXPECT_EQ(player.ReloadCount(), 1);
+    EXPECT_EQ(player.Report(), std::vector<std::string>());
+    ASSERT_EQ(player.Pictures().size(), 1u);
+    EXPECT_NE(player.Pictures()[0]->textureId, 0u);
+    EXPECT_TRUE(IsGreen(PixelAt(-3.0f, 4.0f))) << PixelAt(-3.0f, 4.0f);
 }
 
 // A file changed while it is being read is read again once that read has ended.
