@@ -19,6 +19,7 @@
 
 #include "BmpBuilder.h"
 #include "GlTestWindow.h"
+#include "PictureWriters.h"
 #include "PngWriter.h"
 #include "WorldsnapImage_OpenGL.h"
 
@@ -497,29 +498,7 @@ protected:
                     top ? (right ? kWhiteBytes : kBlueBytes) : (right ? kGreenBytes : kRedBytes);
                 for (int k = 0; k < 3; ++k) rgb[(y * 16 + x) * 3 + k] = c[k];
             }
-        jpeg_compress_struct info;
-        jpeg_error_mgr error;
-        info.err = jpeg_std_error(&error);
-        jpeg_create_compress(&info);
-        unsigned char* buffer = nullptr;
-        unsigned long size = 0;
-        jpeg_mem_dest(&info, &buffer, &size);
-        info.image_width = 16;
-        info.image_height = 16;
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 100, TRUE);
-        jpeg_start_compress(&info, TRUE);
-        while (info.next_scanline < 16) {
-            JSAMPROW row = &rgb[info.next_scanline * 16 * 3];
-            jpeg_write_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_compress(&info);
-        const std::string bytes(reinterpret_cast<char*>(buffer), size);
-        jpeg_destroy_compress(&info);
-        free(buffer);
-        return writeBytes(name, bytes);
+        return writeBytes(name, JpegBytes(16, 16, 3, JCS_RGB, rgb));
     }
     static constexpr uint8_t kRedBytes[3] = {255, 0, 0}, kGreenBytes[3] = {0, 255, 0},
                              kBlueBytes[3] = {0, 0, 255}, kWhiteBytes[3] = {255, 255, 255};

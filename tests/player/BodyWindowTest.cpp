@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ScenePlayer.h"
+#include "SceneShell.h"
 #include "SceneTestSupport.h"
 #include "Shell.h"
 #include "ShellFrames.h"
@@ -122,31 +123,16 @@ public:
         ASSERT_FALSE(Dir().path().empty());
         WriteGreenBitmap(Dir().path() + "/green.bmp");
         WriteScene(4.0f);
-        ShellState& shell = Shell();
-        shell.table = TableWithScenes({ScenePath()});
-        shell.testIndex = CountTests(g_testEntries);
-        shell.modifiersSource = [] { return 0; };
-        StartShellForTests();
+        StartShellOnScenes({ScenePath()});
     }
     void TearDown() override { StopShellForTests(); }
 };
 
 ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellOnScene);
 
-ScenePlayer* Player() {
-    return dynamic_cast<ScenePlayer*>(Shell().test);
-}
-
-b2Body* Named(const char* name) {
-    for (b2Body* b : BodiesInFileOrder(Player()->m_world))
-        if (Player()->BodyName(b) == name) return b;
-    ADD_FAILURE() << "no body " << name;
-    return nullptr;
-}
-
 std::string SelectedName() {
-    b2Body* selected = Player()->Selected();
-    return selected ? Player()->BodyName(selected) : "(none)";
+    b2Body* selected = RunningPlayer()->Selected();
+    return selected ? RunningPlayer()->BodyName(selected) : "(none)";
 }
 
 void WorldToScreen(b2Vec2 p, int* x, int* y) {
@@ -230,22 +216,22 @@ TEST_F(BodyWindowTest, TheWindowTitleNamesTheProgramAndTheSceneFile) {
 TEST_F(BodyWindowTest, AClickSelectsTheBodyUnderItWithOrWithoutAPictureAndEmptySpaceClears) {
     const char* names[] = {"pictured", "plain", "broken", "ground"};
     for (const char* name : names) {
-        ClickWorld(Named(name)->GetWorldCenter() + b2Vec2(0.3f, -0.2f));
+        ClickWorld(NamedBody(name)->GetWorldCenter() + b2Vec2(0.3f, -0.2f));
         EXPECT_EQ(SelectedName(), name);
     }
     ClickWorld(b2Vec2(0.0f, 30.0f));
-    EXPECT_EQ(Player()->Selected(), nullptr);
+    EXPECT_EQ(RunningPlayer()->Selected(), nullptr);
 }
 
 TEST_F(BodyWindowTest, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
-    ClickWorld(Named("broken")->GetPosition());
+    ClickWorld(NamedBody("broken")->GetPosition());
     int x, y;
-    WorldToScreen(Named("plain")->GetPosition(), &x, &y);
+    WorldToScreen(NamedBody("plain")->GetPosition(), &x, &y);
     Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     RunShellFrames(1);
     MouseMotion(x + 40, y - 40);
     RunShellFrames(1);
-    EXPECT_NE(Player()->m_mouseJoint, nullptr);
+    EXPECT_NE(RunningPlayer()->m_mouseJoint, nullptr);
     EXPECT_EQ(SelectedName(), "plain");
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 40, y - 40);
     RunShellFrames(1);
@@ -275,13 +261,13 @@ TEST_P(TabCycles, TabWalksTheBodiesInFileOrderRoundAndRoundAgain) {
     ASSERT_EQ(order.size(), 4u);
     size_t next = 0;
     if (GetParam().clicked) {
-        ClickWorld(Named(GetParam().clicked)->GetPosition());
+        ClickWorld(NamedBody(GetParam().clicked)->GetPosition());
         ASSERT_EQ(SelectedName(), GetParam().clicked);
         while (order[next] != GetParam().clicked) ++next;
         ++next;
     } else {
         ClickWorld(b2Vec2(0.0f, 30.0f));
-        ASSERT_EQ(Player()->Selected(), nullptr);
+        ASSERT_EQ(RunningPlayer()->Selected(), nullptr);
     }
     // Twice round: the Body window that the first press opens must never take the key.
     for (size_t press = 0; press < 2 * order.size() + 1; ++press, ++next) {
@@ -299,10 +285,10 @@ INSTANTIATE_TEST_SUITE_P(BodyWindow, TabCycles,
                          });
 
 TEST_F(BodyWindowTest, TabWhileAFieldIsEditedFinishesTheFieldAndKeepsTheBody) {
-    ClickWorld(Named("pictured")->GetPosition());
+    ClickWorld(NamedBody("pictured")->GetPosition());
     Type("Fixture 0/Friction", "0.5", false);
     HoldKey('\t');
-    EXPECT_EQ(Named("pictured")->GetFixtureList()->GetFriction(), 0.5f);
+    EXPECT_EQ(NamedBody("pictured")->GetFixtureList()->GetFriction(), 0.5f);
     EXPECT_EQ(SelectedName(), "pictured");
     // Out of the fields again, Tab selects.
     Press(13);
@@ -312,7 +298,7 @@ TEST_F(BodyWindowTest, TabWhileAFieldIsEditedFinishesTheFieldAndKeepsTheBody) {
 
 TEST_F(BodyWindowTest, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureFailed) {
     for (const char* name : {"pictured", "broken", "plain"}) {
-        const b2Vec2 c = Named(name)->GetPosition();
+        const b2Vec2 c = NamedBody(name)->GetPosition();
         const b2Vec2 lower = c - b2Vec2(1.5f, 1.5f), upper = c + b2Vec2(1.5f, 1.5f);
         ClickWorld(b2Vec2(0.0f, 30.0f));
         EXPECT_EQ(HighlightPixels(lower, upper), 0) << name;
@@ -323,8 +309,8 @@ TEST_F(BodyWindowTest, TheSelectedBodyIsOutlinedOverItsPictureOrWhereItsPictureF
 }
 
 TEST_F(BodyWindowTest, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
-    ClickWorld(Named("pictured")->GetPosition());
-    b2Fixture* fixture = Named("pictured")->GetFixtureList();
+    ClickWorld(NamedBody("pictured")->GetPosition());
+    b2Fixture* fixture = NamedBody("pictured")->GetFixtureList();
     Type("Fixture 0/Friction", "-1");
     EXPECT_EQ(fixture->GetFriction(), 0.25f);
     EXPECT_EQ(Shell().notice, "Refused: friction must be a number from 0 up");
@@ -335,15 +321,15 @@ TEST_F(BodyWindowTest, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     Type("Fixture 0/Friction", "0.5", false);
     ClickField("Gravity");
     EXPECT_EQ(fixture->GetFriction(), 0.5f);
-    EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
+    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
     Press(13);
 
     Type("Fixture 0/Density", "2.5");
-    EXPECT_EQ(Named("pictured")->GetMass(), 10.0f);  // 2 x 2 m at 2.5 kg/m²
-    Type("Position", "3");                           // the x of the pair
-    EXPECT_EQ(Named("pictured")->GetPosition().x, 3.0f);
+    EXPECT_EQ(NamedBody("pictured")->GetMass(), 10.0f);  // 2 x 2 m at 2.5 kg/m²
+    Type("Position", "3");                               // the x of the pair
+    EXPECT_EQ(NamedBody("pictured")->GetPosition().x, 3.0f);
     Type("Position", "2000000");
-    EXPECT_EQ(Named("pictured")->GetPosition().x, 3.0f);
+    EXPECT_EQ(NamedBody("pictured")->GetPosition().x, 3.0f);
     EXPECT_EQ(Shell().notice.rfind("Refused: a position", 0), 0u) << Shell().notice;
     // The clicks into the window's fields never reached the world below it.
     EXPECT_EQ(SelectedName(), "pictured");
@@ -361,38 +347,38 @@ struct TypedNumber {
 };
 
 float PositionX() {
-    return Named("pictured")->GetPosition().x;
+    return NamedBody("pictured")->GetPosition().x;
 }
 float VelocityX() {
-    return Named("pictured")->GetLinearVelocity().x;
+    return NamedBody("pictured")->GetLinearVelocity().x;
 }
 float AngularVelocity() {
-    return Named("pictured")->GetAngularVelocity();
+    return NamedBody("pictured")->GetAngularVelocity();
 }
 float GravityScale() {
-    return Named("pictured")->GetGravityScale();
+    return NamedBody("pictured")->GetGravityScale();
 }
 float GravityX() {
-    return Player()->m_world->GetGravity().x;
+    return RunningPlayer()->m_world->GetGravity().x;
 }
 float Friction() {
-    return Named("pictured")->GetFixtureList()->GetFriction();
+    return NamedBody("pictured")->GetFixtureList()->GetFriction();
 }
 float Category() {
-    return Named("pictured")->GetFixtureList()->GetFilterData().categoryBits;
+    return NamedBody("pictured")->GetFixtureList()->GetFilterData().categoryBits;
 }
 float Mask() {
-    return Named("pictured")->GetFixtureList()->GetFilterData().maskBits;
+    return NamedBody("pictured")->GetFixtureList()->GetFilterData().maskBits;
 }
 float Group() {
-    return Named("pictured")->GetFixtureList()->GetFilterData().groupIndex;
+    return NamedBody("pictured")->GetFixtureList()->GetFilterData().groupIndex;
 }
 
 class TypedNumbers : public BodyWindowTest, public ::testing::WithParamInterface<TypedNumber> {};
 
 TEST_P(TypedNumbers, AreTakenAtTheirValueOrRefusedWithAMessage) {
     const TypedNumber& c = GetParam();
-    ClickWorld(Named("pictured")->GetPosition());
+    ClickWorld(NamedBody("pictured")->GetPosition());
     ASSERT_EQ(SelectedName(), "pictured");
     const float before = c.read();
     Shell().notice.clear();
@@ -437,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(BodyWindow, TypedNumbers,
                          });
 
 TEST_F(BodyWindowTest, TypingOneNumberOfAPairLeavesTheOtherAtItsFullValue) {
-    b2Body* body = Named("pictured");
+    b2Body* body = NamedBody("pictured");
     const float x = 1.23456789f;  // shown as 1.23457
     body->SetTransform(b2Vec2(x, 4.0f), 0.0f);
     ClickWorld(body->GetPosition());
@@ -450,17 +436,17 @@ TEST_F(BodyWindowTest, TypingOneNumberOfAPairLeavesTheOtherAtItsFullValue) {
 }
 
 TEST_F(BodyWindowTest, GravityFromTheWorldSectionChangesTheFall) {
-    ClickWorld(Named("plain")->GetPosition());
+    ClickWorld(NamedBody("plain")->GetPosition());
     Type("Gravity", "4");  // the x of the pair
-    EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(4.0f, -10.0f));
+    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(4.0f, -10.0f));
     Shell().settings.pause = 0;
-    const float x = Named("plain")->GetPosition().x;
+    const float x = NamedBody("plain")->GetPosition().x;
     RunShellFrames(30);
-    EXPECT_GT(Named("plain")->GetPosition().x, x + 0.2f);
+    EXPECT_GT(NamedBody("plain")->GetPosition().x, x + 0.2f);
 }
 
 TEST_F(BodyWindowTest, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
-    ClickWorld(Named("broken")->GetPosition());
+    ClickWorld(NamedBody("broken")->GetPosition());
     Type("Fixture 0/Friction", "0.6");
     Type("Fixture 0/Restitution", "0.35");
     Type("Gravity scale", "-0.5");
@@ -483,26 +469,26 @@ TEST_F(BodyWindowTest, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
     remove(path.c_str());
 
     Press('r');
-    EXPECT_EQ(Named("broken")->GetFixtureList()->GetFriction(), 0.25f);
-    EXPECT_EQ(Named("broken")->GetGravityScale(), 1.0f);
-    EXPECT_EQ(Player()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
+    EXPECT_EQ(NamedBody("broken")->GetFixtureList()->GetFriction(), 0.25f);
+    EXPECT_EQ(NamedBody("broken")->GetGravityScale(), 1.0f);
+    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
 }
 
 TEST_F(BodyWindowTest, AReloadKeepsTheSelectionByName) {
-    ClickWorld(Named("plain")->GetPosition());
+    ClickWorld(NamedBody("plain")->GetPosition());
     WriteScene(6.0f);
     // The first look sees the change, the second reads the file once it has stayed the same.
-    Player()->ReloadIfChanged();
-    ASSERT_TRUE(Player()->ReloadIfChanged());
+    RunningPlayer()->ReloadIfChanged();
+    ASSERT_TRUE(RunningPlayer()->ReloadIfChanged());
     EXPECT_EQ(SelectedName(), "plain");
-    EXPECT_EQ(Player()->Selected()->GetPosition().y, 6.0f);
+    EXPECT_EQ(RunningPlayer()->Selected()->GetPosition().y, 6.0f);
     WriteScene(4.0f);
-    Player()->ReloadIfChanged();
-    Player()->ReloadIfChanged();
+    RunningPlayer()->ReloadIfChanged();
+    RunningPlayer()->ReloadIfChanged();
 }
 
 TEST_F(BodyWindowTest, ThePicturesSwitchShowsEveryBodyAsItsShapes) {
-    const b2Vec2 c = Named("pictured")->GetPosition();
+    const b2Vec2 c = NamedBody("pictured")->GetPosition();
     int x, y;
     WorldToScreen(c, &x, &y);
     auto pixel = [&] {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScenePlayer.h"
+#include "SceneShell.h"
 #include "Shell.h"
 #include "ShellFrames.h"
 #include "TempDir.h"
@@ -56,27 +57,12 @@ public:
     void SetUp() override {
         ASSERT_FALSE(Dir().path().empty());
         std::ofstream(ScenePath()) << k_scene;
-        ShellState& shell = Shell();
-        shell.table = TableWithScenes({ScenePath()});
-        shell.testIndex = CountTests(g_testEntries);
-        shell.modifiersSource = [] { return 0; };
-        StartShellForTests();
+        StartShellOnScenes({ScenePath()});
     }
     void TearDown() override { StopShellForTests(); }
 };
 
 ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellOnScene);
-
-ScenePlayer* Player() {
-    return dynamic_cast<ScenePlayer*>(Shell().test);
-}
-
-b2Body* Named(const char* name) {
-    for (b2Body* b : BodiesInFileOrder(Player()->m_world))
-        if (Player()->BodyName(b) == name) return b;
-    ADD_FAILURE() << "no body " << name;
-    return nullptr;
-}
 
 void WorldToScreen(b2Vec2 p, int* x, int* y) {
     const ShellState& s = Shell();
@@ -128,7 +114,7 @@ protected:
 // nothing shows the hint. Then a click on the body selects it.
 void ExpectSeenAndSelectable(const char* name) {
     SCOPED_TRACE(name);
-    b2Body* body = Named(name);
+    b2Body* body = NamedBody(name);
     ASSERT_NE(body, nullptr);
     ASSERT_FALSE(body->IsEnabled());
     const b2Vec2 at = body->GetPosition();
@@ -142,9 +128,9 @@ void ExpectSeenAndSelectable(const char* name) {
     LookAt(at, 0.2f);
     RunShellFrames(1);
     ClickWorld(at + b2Vec2(1.5f, 0.0f));
-    EXPECT_EQ(Player()->Selected(), nullptr);
+    EXPECT_EQ(RunningPlayer()->Selected(), nullptr);
     ClickWorld(at + b2Vec2(0.2f, 0.1f));
-    EXPECT_EQ(Player()->Selected(), body);
+    EXPECT_EQ(RunningPlayer()->Selected(), body);
 }
 
 TEST_F(InactiveBodyTest, ABodyInactiveInTheFile) {
@@ -152,10 +138,10 @@ TEST_F(InactiveBodyTest, ABodyInactiveInTheFile) {
 }
 
 TEST_F(InactiveBodyTest, ABodyUntickedInTheBodyWindow) {
-    LookAt(Named("box")->GetPosition(), 0.2f);
+    LookAt(NamedBody("box")->GetPosition(), 0.2f);
     RunShellFrames(1);
-    ClickWorld(Named("box")->GetPosition());
-    ASSERT_EQ(Player()->Selected(), Named("box"));
+    ClickWorld(NamedBody("box")->GetPosition());
+    ASSERT_EQ(RunningPlayer()->Selected(), NamedBody("box"));
     RunShellFrames(1);
     int x, y;
     PanelCentre("Active", &x, &y);
