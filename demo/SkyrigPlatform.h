@@ -65,7 +65,6 @@ public:
 
     void BeginContact(b2Contact* contact) override { B2_NOT_USED(contact); }
     void EndContact(b2Contact* contact) override { B2_NOT_USED(contact); }
-    void Step(Settings* settings) override;
     void Keyboard(unsigned char key) override;
     void KeyboardUp(unsigned char key) override { B2_NOT_USED(key); }
     // The demo is seen through its pictures: outlines of shapes and joints start switched off.
@@ -96,7 +95,8 @@ public:
     // The smoke's picture ("smoke.bmp" in the demo's folder); null while no scene was read.
     WorldsnapImage_OpenGL* SmokePicture() const { return m_smokePicture.get(); }
 
-    // Stages of Step, in its order, so that tests can run one at a time.
+    // Stages of the demo's frame, in their order (the player's Step runs them through its
+    // hooks), so that tests can run one at a time.
     void MoveDynamicTarget();
     // The point the controller flies to in the current mode; the platform's own position when
     // the mode's target is missing from the scene.
@@ -113,13 +113,23 @@ public:
     // Every other picture: the flames and lights as bright as their jets' power, a rotary flame
     // only while its jet fires.
     void DrawPlatformImages();
-    void DrawModeLine();
+    // "Target type (a): MODE[, following] (F1: help)", the overlay's first line.
+    std::string ModeLine() const;
     void CheckArrival();
 
 protected:
     // Finds the platform, the targets and the smoke's picture in every scene read.
     void SceneRead(Worldsnap& registry) override;
     bool PictureColour(const WorldsnapImage_OpenGL& picture, b2Color* colour) const override;
+    // The player's frame with the demo's stages: the target moves and the controller fires before
+    // the step, the smoke is emitted after it, the path, the smoke and the platform's pictures
+    // are drawn over the backgrounds, the mode line heads the overlay, and the arrival is checked
+    // once everything is drawn.
+    void BeforeStep(const Settings& settings, bool running) override;
+    void AfterStep(const Settings& settings, bool running) override;
+    void DrawPictureLayer(const Settings& settings, bool running) override;
+    std::vector<std::string> OverlayLines() const override;
+    void AfterFrame(const Settings& settings) override;
 
 private:
     // The current static target; null when the index names none of the scene's.

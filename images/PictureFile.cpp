@@ -110,6 +110,11 @@ std::string PictureFileKey(const std::string& path) {
     return error ? path : real.string();
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& file) {
+    if (folder.empty() || file.empty() || file[0] == '/') return file;
+    return folder.back() == '/' ? folder + file : folder + "/" + file;
+}
+
 bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
                    std::string* reason) {
     try {

@@ -29,6 +29,9 @@ constexpr unsigned kMaxPictureDimension = 16384;
 // given). Pictures are shared, decoded and refused once per key.
 std::string PictureFileKey(const std::string& path);
 
+// `file` as seen from `folder`: unchanged when absolute or when the folder is empty.
+std::string PathInFolder(const std::string& folder, const std::string& file);
+
 // Decodes the bytes of a whole picture file, as LoadPictureFile does once it has read them.
 bool DecodePicture(const std::vector<unsigned char>& file, PictureData* picture,
                    std::string* reason);

@@ -132,11 +132,6 @@ bool checkFileExtension(std::string fileName, std::string extension) {
     return fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0;
 }
 
-std::string PathInFolder(const std::string& folder, const std::string& file) {
-    if (folder.empty() || file.empty() || file[0] == '/') return file;
-    return folder.back() == '/' ? folder + file : folder + "/" + file;
-}
-
 WorldsnapImage_OpenGL::WorldsnapImage_OpenGL(const WorldsnapImage* image)
     : WorldsnapImage_OpenGL(image, std::string()) {}
 

@@ -109,8 +109,5 @@ private:
 // Number of picture textures alive (each shared by every image that names its file).
 int SharedTextureCount();
 
-// `file` as seen from `folder`: unchanged when absolute or when the folder is empty.
-std::string PathInFolder(const std::string& folder, const std::string& file);
-
 // True when fileName is longer than extension and ends with it, byte for byte (case matters).
 bool checkFileExtension(std::string fileName, std::string extension);

@@ -1,12 +1,8 @@
 #include "ScenePlayer.h"
 
-#include <GL/gl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <optional>
 #include <utility>
 
 #include "Snapshot.h"
@@ -28,28 +24,7 @@ ScenePlayer::TimePoint SteadyNow() {
     return std::chrono::steady_clock::now();
 }
 
-b2World* ReadSceneFile(Worldsnap& registry, const std::string& path, std::string& error) {
-    return registry.readFromFile(path.c_str(), error);
-}
-
 }  // namespace
-
-bool FileSignature::operator==(const FileSignature& other) const {
-    return exists == other.exists && size == other.size && modifiedNs == other.modifiedNs &&
-           inode == other.inode;
-}
-
-FileSignature SignatureOf(const std::string& path) {
-    FileSignature signature;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return signature;
-    signature.exists = true;
-    signature.size = static_cast<long long>(st.st_size);
-    signature.modifiedNs =
-        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    signature.inode = static_cast<unsigned long long>(st.st_ino);
-    return signature;
-}
 
 ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
     ReadFirst();
@@ -60,10 +35,10 @@ ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
       m_folder(FolderOf(path)),
       m_style(style),
       m_clock(SteadyNow),
-      m_reader(ReadSceneFile) {}
+      m_watch(path),
+      m_loader(path) {}
 
-// A read under way is waited for (its future does so as it goes): it holds only copies, and its
-// world goes with it.
+// A read under way is waited for by the loader: it holds only copies, and its world goes with it.
 ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::ReadFirst() {
@@ -72,11 +47,11 @@ void ScenePlayer::ReadFirst() {
 }
 
 void ScenePlayer::SetSceneReader(SceneReader reader) {
-    m_reader = reader ? std::move(reader) : SceneReader(ReadSceneFile);
+    m_loader.SetReader(std::move(reader));
 }
 
 bool ScenePlayer::WaitForRead(std::chrono::milliseconds timeout) const {
-    return !m_pending.valid() || m_pending.wait_for(timeout) == std::future_status::ready;
+    return m_loader.Wait(timeout);
 }
 
 void ScenePlayer::SetClock(Clock clock) {
@@ -84,60 +59,29 @@ void ScenePlayer::SetClock(Clock clock) {
     m_nextLook = m_clock() + k_watchPeriod;
 }
 
-std::vector<FileSignature> ScenePlayer::Signatures() const {
-    std::vector<FileSignature> signatures{SignatureOf(m_path)};
-    for (const std::string& path : m_picturePaths) signatures.push_back(SignatureOf(path));
-    return signatures;
-}
-
-void ScenePlayer::RememberSignatures(const FileSignature& scene) {
-    m_loadedSignature = Signatures();
-    m_loadedSignature[0] = scene;
-    m_seenSignature = m_loadedSignature;
-}
-
-ScenePlayer::ReadResult ScenePlayer::ReadScene(const SceneReader& reader, const std::string& path) {
-    ReadResult read;
-    // Taken before the read: a change made while reading is seen at the next look.
-    read.signature = SignatureOf(path);
-    read.registry = std::make_shared<Worldsnap>(false);
-    read.world.reset(reader(*read.registry, path, read.error));
-    if (read.world) {
-        std::vector<WorldsnapImage*> records;
-        read.registry->getAllImages(records);
-        for (const WorldsnapImage* record : records)
-            if (!record->file.empty())
-                read.pictures.Decode(PathInFolder(FolderOf(path), record->file));
-    }
-    return read;
-}
-
 bool ScenePlayer::Load(bool initial) {
-    return Adopt(ReadScene(m_reader, m_path), initial);
+    return Adopt(m_loader.ReadNow(), initial);
 }
 
-bool ScenePlayer::Adopt(ReadResult read, bool initial) {
-    const FileSignature& signature = read.signature;
-    std::shared_ptr<Worldsnap>& registry = read.registry;
-    std::unique_ptr<b2World>& loaded = read.world;
-    const std::string& error = read.error;
+bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
     m_report.clear();
-    if (!loaded) {
+    if (!read.world) {
         // The pictures of the running world stay under watch.
-        RememberSignatures(signature);
+        m_watch.ReadFailed(read.signature);
         const std::string what = initial
                                      ? m_style.failureHeadline
                                      : "Could not reload the scene file; the running world stays.";
         if (initial && m_style.headlineOnStdout) {
             printf("%s\n", what.c_str());
             fflush(stdout);
-            fprintf(stderr, "%s\n", error.c_str());
+            fprintf(stderr, "%s\n", read.error.c_str());
         } else {
-            fprintf(stderr, "%s\n%s\n", what.c_str(), error.c_str());
+            fprintf(stderr, "%s\n%s\n", what.c_str(), read.error.c_str());
         }
-        m_report = ReadFailureLines(what, error);
+        m_report = ReadFailureLines(what, read.error);
         return false;
     }
+    std::shared_ptr<Worldsnap>& registry = read.registry;
     const std::vector<std::string>& warnings = registry->getReadWarnings();
     for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
     if (!warnings.empty())
@@ -149,37 +93,16 @@ bool ScenePlayer::Adopt(ReadResult read, bool initial) {
     m_selected = selectedName.empty() ? nullptr : registry->getBodyByName(selectedName);
 
     // The pictures show bodies of the old world: they go first.
-    m_pictures.clear();
-    m_pictureBodies.clear();
+    m_pictures.Clear();
     // The mouse joint needs a static body; when the scene has none, the world lends one, which a
     // snapshot must not write.
-    const int32 sceneBodies = loaded->GetBodyCount();
-    AdoptWorld(std::move(loaded), registry);
+    const int32 sceneBodies = read.world->GetBodyCount();
+    AdoptWorld(std::move(read.world), registry);
     if (m_world->GetBodyCount() > sceneBodies) registry->setUnwrittenBody(m_groundBody);
-    m_originShift.SetZero();
 
-    std::vector<WorldsnapImage*> records;
-    registry->getAllImages(records);
-    m_picturePaths.clear();
-    for (const WorldsnapImage* record : records)
-        if (!record->file.empty()) m_picturePaths.push_back(PathInFolder(m_folder, record->file));
-    RememberSignatures(signature);
-    std::set<std::string> refusedFiles;
-    for (const WorldsnapImage* record : records) {
-        auto picture = std::make_unique<WorldsnapImage_OpenGL>(record, m_folder, read.pictures);
-        if (picture->textureId == 0) {
-            // Reported on stderr by the renderer; the window says it once per real file, by the
-            // first name a record gives it.
-            const std::string key = PictureFileKey(PathInFolder(m_folder, record->file));
-            if (refusedFiles.insert(key).second)
-                m_report.push_back("Picture '" + record->file +
-                                   "' not drawn: " + picture->loadError);
-            continue;
-        }
-        if (picture->body) m_pictureBodies.push_back(picture->body);
-        m_pictures.push_back(std::move(picture));
-    }
-    std::sort(m_pictureBodies.begin(), m_pictureBodies.end());
+    m_watch.Read(read.signature, std::move(read.picturePaths));
+    for (std::string& refusal : m_pictures.Upload(*registry, m_folder, read.pictures))
+        m_report.push_back(std::move(refusal));
     m_registry = std::move(registry);
     m_loaded = true;
     SceneRead(*m_registry);
@@ -188,41 +111,24 @@ bool ScenePlayer::Adopt(ReadResult read, bool initial) {
 
 bool ScenePlayer::ReloadIfChanged() {
     if (TakeEndedRead()) return true;
-    return !ReadPending() && LookForChange() && ReloadNow();
+    return !ReadPending() && LookForChange() && Reloaded(Load(false));
 }
 
 bool ScenePlayer::LookForChange() {
-    const std::vector<FileSignature> now = Signatures();
-    if (now[0].exists && m_fileRemoved) {
-        m_fileRemoved = false;
-        m_notice.clear();
-    }
-    if (now == m_loadedSignature) {
-        m_seenSignature = now;
-        return false;
-    }
-    // An editor may be writing the file right now: wait until it has stopped changing.
-    if (now != m_seenSignature) {
-        m_seenSignature = now;
-        return false;
-    }
-    if (!now[0].exists) {
-        m_fileRemoved = true;
+    const bool wasRemoved = m_watch.SceneRemoved();
+    const FileChange change = m_watch.Look();
+    if (wasRemoved && !m_watch.SceneRemoved()) m_notice.clear();
+    if (change == FileChange::Removed) {
         m_notice = FileNameOf(m_path) + " was removed; the running world stays";
         m_noticeUntil = TimePoint::max();
-        return false;
     }
-    return true;
-}
-
-bool ScenePlayer::ReloadNow() {
-    return Reloaded(Load(false));
+    return change == FileChange::Changed;
 }
 
 bool ScenePlayer::Reloaded(bool read) {
     if (!read) {
         // The report says why; a "Reading" notice has had its time.
-        if (!m_fileRemoved) m_notice.clear();
+        if (!m_watch.SceneRemoved()) m_notice.clear();
         return false;
     }
     ++m_reloads;
@@ -236,23 +142,19 @@ void ScenePlayer::Reload() {
 }
 
 void ScenePlayer::StartRead() {
-    if (ReadPending()) {
-        m_readAgain = true;
-        return;
+    if (m_loader.Start()) {
+        m_notice = "Reading " + FileNameOf(m_path) + " ...";
+        m_noticeUntil = TimePoint::max();
     }
-    // The task gets its own copies: it may outlive a frame, and runs while the frame draws.
-    m_pending = std::async(std::launch::async, ReadScene, m_reader, m_path);
-    m_notice = "Reading " + FileNameOf(m_path) + " ...";
-    m_noticeUntil = TimePoint::max();
 }
 
 bool ScenePlayer::TakeEndedRead() {
-    if (!ReadPending() || m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
-    const bool read = Reloaded(Adopt(m_pending.get(), false));
-    if (m_readAgain) {
-        m_readAgain = false;
-        StartRead();
+    std::optional<LoadedScene> ended = m_loader.TakeEnded();
+    if (!ended) return false;
+    const bool read = Reloaded(Adopt(std::move(*ended), false));
+    if (m_loader.StartAskedRead()) {
+        m_notice = "Reading " + FileNameOf(m_path) + " ...";
+        m_noticeUntil = TimePoint::max();
     }
     return read;
 }
@@ -271,14 +173,25 @@ void ScenePlayer::WatchFile() {
 }
 
 void ScenePlayer::Step(Settings* settings) {
+    // The step clears singleStep, so the running flag is read once, here.
+    const bool running = !settings->pause || settings->singleStep;
     WatchFile();
+    BeforeStep(*settings, running);
     GuardedStep(settings);
-    if (settings->drawPictures) DrawPictures();
+    AfterStep(*settings, running);
+    DrawPictureLayer(*settings, running);
     // With Shapes on, the world's own drawing shows these bodies already.
     if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
     DrawDebugLayer(settings);
+    DrawTextLines(OverlayLines());
     DrawReport();
     DrawOverlay(settings);
+    AfterFrame(*settings);
+}
+
+void ScenePlayer::DrawPictureLayer(const Settings& settings, bool running) {
+    B2_NOT_USED(running);
+    if (settings.drawPictures) DrawPictures();
 }
 
 void ScenePlayer::DrawReport() {
@@ -289,21 +202,16 @@ void ScenePlayer::DrawReport() {
 }
 
 const WorldsnapImage_OpenGL* ScenePlayer::PictureNamed(const std::string& name) const {
-    for (const Picture& picture : m_pictures)
-        if (picture->name == name) return picture.get();
-    return nullptr;
+    return m_pictures.Named(name);
 }
 
 std::vector<const WorldsnapImage_OpenGL*> ScenePlayer::PicturesNamed(
     const std::string& name) const {
-    std::vector<const WorldsnapImage_OpenGL*> named;
-    for (const Picture& picture : m_pictures)
-        if (picture->name == name) named.push_back(picture.get());
-    return named;
+    return m_pictures.AllNamed(name);
 }
 
 bool ScenePlayer::HasPicture(const b2Body* body) const {
-    return std::binary_search(m_pictureBodies.begin(), m_pictureBodies.end(), body);
+    return m_pictures.OnBody(body);
 }
 
 void ScenePlayer::GuardedStep(Settings* settings) {
@@ -325,20 +233,9 @@ void ScenePlayer::GuardedStep(Settings* settings) {
 }
 
 void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    // Pictures without a body stay where the scene put them when the origin moves.
-    ImageBatch batch;
-    for (const auto& picture : m_pictures) {
-        if (which && !which(*picture)) continue;
-        // The picture's own opacity scales this colour as it is drawn.
-        b2Color colour(1.0f, 1.0f, 1.0f, 1.0f);
-        if (!PictureColour(*picture, &colour)) continue;
-        const float rgba[4] = {colour.r, colour.g, colour.b, colour.a};
-        batch.Add(*picture, rgba, picture->body ? b2Vec2(0.0f, 0.0f) : -m_originShift);
-    }
-    batch.Draw();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    m_pictures.Draw(which, [this](const WorldsnapImage_OpenGL& picture, b2Color* colour) {
+        return PictureColour(picture, colour);
+    });
 }
 
 void ScenePlayer::DrawBodiesWithoutPictures(bool all) {
@@ -349,14 +246,14 @@ void ScenePlayer::DrawBodiesWithoutPictures(bool all) {
 }
 
 void ScenePlayer::ChooseStartSettings(Settings* settings) {
-    if (m_pictures.empty()) return;
+    if (m_pictures.Empty()) return;
     settings->drawShapes = 0;
     settings->drawJoints = 0;
 }
 
 void ScenePlayer::ShiftOrigin(const b2Vec2& newOrigin) {
     Test::ShiftOrigin(newOrigin);
-    m_originShift += newOrigin;
+    m_pictures.ShiftOrigin(newOrigin);
 }
 
 std::string ScenePlayer::BodyName(b2Body* body) const {

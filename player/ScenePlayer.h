@@ -11,33 +11,29 @@
 // read and built into a world away from the frame, while the running world goes on and the
 // window says "Reading NAME ..."; the frame swaps the new world in once the read has ended.
 //
-// A test built on the player (the demo) reads through it and adds what is its own through the
-// hooks SceneRead and PictureColour, drawing with the stages its Step is made of.
+// The player's parts each do one job: the file watch (FileWatch.h) says when the files have
+// changed, the loader (SceneLoader.h) reads the scene and decodes its pictures away from the
+// frame, and the picture set (PictureSet.h) uploads and draws them. The player adopts the read
+// world, reports, guards the step and saves.
+//
+// A test built on the player (the demo) keeps the player's Step and adds what is its own through
+// the hooks: SceneRead, PictureColour, and the stages BeforeStep, AfterStep, DrawPictureLayer,
+// OverlayLines and AfterFrame that Step calls in its order.
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "DecodedPictures.h"
+#include "FileWatch.h"
+#include "PictureSet.h"
+#include "SceneLoader.h"
 #include "Test.h"
 #include "WorldGuard.h"
 
 class Worldsnap;
 class WorldsnapImage_OpenGL;
-
-// What identifies one version of a file on disk; equal signatures mean "not changed".
-struct FileSignature {
-    bool exists = false;
-    long long size = 0;
-    long long modifiedNs = 0;
-    unsigned long long inode = 0;
-    bool operator==(const FileSignature& other) const;
-    bool operator!=(const FileSignature& other) const { return !(*this == other); }
-};
-FileSignature SignatureOf(const std::string& path);
 
 // How a player reports a file that cannot be read when it starts.
 struct SceneReportStyle {
@@ -48,14 +44,13 @@ struct SceneReportStyle {
 
 class ScenePlayer : public Test {
 public:
-    using Picture = std::unique_ptr<WorldsnapImage_OpenGL>;
+    using Picture = PictureSet::Picture;
     using TimePoint = std::chrono::steady_clock::time_point;
     // Where the file watch reads the time; the steady clock unless a caller gives another.
     using Clock = std::function<TimePoint()>;
     // Reads a scene file into a world, filling `registry`; null with `error` set when it cannot.
     // A reload runs it away from the frame, so it may use nothing but its arguments.
-    using SceneReader =
-        std::function<b2World*(Worldsnap& registry, const std::string& path, std::string& error)>;
+    using SceneReader = SceneLoader::Reader;
 
     // Reads the scene at `path`; relative picture names are taken from the scene's folder.
     explicit ScenePlayer(const std::string& path);
@@ -92,13 +87,13 @@ public:
     // The reader of every later read; null gives back the scene file reader.
     void SetSceneReader(SceneReader reader);
     // True while a read runs away from the frame (until the frame takes its world).
-    bool ReadPending() const { return m_pending.valid(); }
+    bool ReadPending() const { return m_loader.Pending(); }
     // Waits at most `timeout` for a read away from the frame to end; true when none is running
     // any more. The next frame takes its world.
     bool WaitForRead(std::chrono::milliseconds timeout) const;
 
     // The pictures of the last good read that could be loaded, in drawing order.
-    const std::vector<Picture>& Pictures() const { return m_pictures; }
+    const std::vector<Picture>& Pictures() const { return m_pictures.All(); }
     // The first of them whose record has that name, or null.
     const WorldsnapImage_OpenGL* PictureNamed(const std::string& name) const;
     // Every one whose record has that name, in drawing order.
@@ -129,36 +124,35 @@ protected:
         return true;
     }
 
-    // ---- Stages of Step, in its order ----
+    // ---- Hooks of Step, in its order ----
+    //
+    // A frame: the file watch; BeforeStep; the world's step under the guard; AfterStep;
+    // DrawPictureLayer; the bodies without pictures as solid shapes (unless Shapes is on); the
+    // debug layer; OverlayLines, the report and the base overlay; AfterFrame. `running` says
+    // whether this frame steps the world, as read before the step (the step clears singleStep).
 
-    // Swaps in the world of a read that has ended away from the frame; then looks at the file
-    // when a watch period has passed since the last look and no read is under way.
-    void WatchFile();
-    // Steps the world under the guard: a body that leaves the region the scene format holds or
-    // stops being finite is taken out of the simulation, the player pauses and the overlay says
-    // which body and at which step.
-    void GuardedStep(Settings* settings);
+    virtual void BeforeStep(const Settings& settings, bool running) {
+        B2_NOT_USED(settings);
+        B2_NOT_USED(running);
+    }
+    virtual void AfterStep(const Settings& settings, bool running) {
+        B2_NOT_USED(settings);
+        B2_NOT_USED(running);
+    }
+    // Draws the scene's pictures when the Pictures switch is on; called whether it is or not.
+    virtual void DrawPictureLayer(const Settings& settings, bool running);
+    // Lines the overlay shows first, before the report.
+    virtual std::vector<std::string> OverlayLines() const { return {}; }
+    // After everything is drawn.
+    virtual void AfterFrame(const Settings& settings) { B2_NOT_USED(settings); }
+
     // The pictures `which` accepts (every one when empty), in drawing order.
     void DrawPictures(const std::function<bool(const WorldsnapImage_OpenGL&)>& which = {});
-    // Bodies without a picture, or every body when `all` (the pictures are hidden), as solid
-    // shapes (with Shapes on the world's drawing shows them).
-    void DrawBodiesWithoutPictures(bool all = false);
-    void DrawReport();
 
 private:
-    // What one read of the file gives: made without GL, so that it can run away from the frame.
-    // The pictures are decoded there too; the frame only uploads them.
-    struct ReadResult {
-        FileSignature signature;  // taken before the read
-        std::shared_ptr<Worldsnap> registry;
-        std::unique_ptr<b2World> world;
-        std::string error;
-        DecodedPictures pictures;
-    };
-    static ReadResult ReadScene(const SceneReader& reader, const std::string& path);
-    // On success replaces the running world with the read one and loads its pictures; reports
+    // On success replaces the running world with the read one and uploads its pictures; reports
     // either way.
-    bool Adopt(ReadResult read, bool initial);
+    bool Adopt(LoadedScene read, bool initial);
     // Reads the file into a new world on this thread and adopts it.
     bool Load(bool initial);
     // Starts a read away from the frame, or asks for one more when one is under way.
@@ -167,6 +161,21 @@ private:
     bool TakeEndedRead();
     // Says what a reload did: the notice, the count.
     bool Reloaded(bool read);
+    // True when the files changed and have stayed unchanged since the previous look; says when
+    // the scene file has gone or come back.
+    bool LookForChange();
+
+    // Swaps in the world of a read that has ended away from the frame; then looks at the file
+    // when a watch period has passed since the last look and no read is under way.
+    void WatchFile();
+    // Steps the world under the guard: a body that leaves the region the scene format holds or
+    // stops being finite is taken out of the simulation, the player pauses and the overlay says
+    // which body and at which step.
+    void GuardedStep(Settings* settings);
+    // Bodies without a picture, or every body when `all` (the pictures are hidden), as solid
+    // shapes (with Shapes on the world's drawing shows them).
+    void DrawBodiesWithoutPictures(bool all);
+    void DrawReport();
 
     std::string m_path;
     std::string m_folder;
@@ -176,31 +185,15 @@ private:
     // The registry of the last good read: names and image records for a snapshot. The world
     // keeps it alive too (AdoptWorld).
     std::shared_ptr<Worldsnap> m_registry;
-    std::vector<Picture> m_pictures;             // render order, ties in file order
-    std::vector<const b2Body*> m_pictureBodies;  // sorted
-    b2Vec2 m_originShift{0.0f, 0.0f};            // for pictures fixed in the world
-
-    // Signatures of the scene file and then of every picture file it names.
-    std::vector<FileSignature> Signatures() const;
-    // Takes the files' signatures as read now, `scene` (taken before the read) for the scene.
-    void RememberSignatures(const FileSignature& scene);
-    // True when the files changed and have stayed unchanged since the previous look.
-    bool LookForChange();
-    bool ReloadNow();
+    PictureSet m_pictures;
 
     Clock m_clock;
-    std::vector<std::string> m_picturePaths;
-    std::vector<FileSignature> m_loadedSignature;
-    std::vector<FileSignature> m_seenSignature;
+    FileWatch m_watch;
     std::string m_notice;
-    bool m_fileRemoved = false;  // the notice says the scene file was removed
     TimePoint m_noticeUntil;
     TimePoint m_nextLook;
 
-    SceneReader m_reader;
-    // The read running away from the frame, if any; its task holds copies of what it uses.
-    std::future<ReadResult> m_pending;
-    bool m_readAgain = false;  // F5 came while a read was under way
+    SceneLoader m_loader;
 
     WorldGuard m_guard;
     // The overlay keeps at most this many lines of guard notices.

@@ -1,4 +1,4 @@
-// The demo's step, in its fixed order, its key and what it shows of itself.
+// The demo's stages of the player's frame, its keys and what it shows of itself.
 
 #include "SkyrigPlatform.h"
 
@@ -6,9 +6,6 @@
 #include "Flight.h"
 
 namespace {
-
-constexpr int k_textX = 5;
-constexpr int k_textLineAdvance = 15;
 
 // Outlives every demo, so that the mode survives a restart.
 TargetMode& ModeSetting() {
@@ -93,27 +90,31 @@ void SkyrigPlatform::ShiftOrigin(const b2Vec2& newOrigin) {
     m_dynamicTargetCentre -= newOrigin;
 }
 
-void SkyrigPlatform::Step(Settings* settings) {
-    // The base step clears singleStep, so the running flag is read once, here.
-    const bool running = !settings->pause || settings->singleStep;
-
-    WatchFile();
+void SkyrigPlatform::BeforeStep(const Settings& settings, bool running) {
+    B2_NOT_USED(settings);
     MoveDynamicTarget();
     if (running) RunController();
-    GuardedStep(settings);
+}
+
+void SkyrigPlatform::AfterStep(const Settings& settings, bool running) {
+    B2_NOT_USED(settings);
     if (running) EmitSmoke();
+}
 
-    // Pictures first, then the debug layer the Draw switches ask for, then the text.
-    if (settings->drawPictures) DrawTargetPathAndBackgrounds();
-    DrawSmoke(settings->hz, running, settings->drawPictures != 0);
-    if (settings->drawPictures) DrawPlatformImages();
-    // With Shapes on, the world's own drawing shows these bodies already.
-    if (!settings->drawShapes) DrawBodiesWithoutPictures(!settings->drawPictures);
-    DrawDebugLayer(settings);
-    DrawModeLine();
-    DrawReport();
-    DrawOverlay(settings);
+// The smoke is advanced, when running, whether the pictures are shown or not.
+void SkyrigPlatform::DrawPictureLayer(const Settings& settings, bool running) {
+    const bool pictures = settings.drawPictures != 0;
+    if (pictures) DrawTargetPathAndBackgrounds();
+    DrawSmoke(settings.hz, running, pictures);
+    if (pictures) DrawPlatformImages();
+}
 
+std::vector<std::string> SkyrigPlatform::OverlayLines() const {
+    return {ModeLine()};
+}
+
+void SkyrigPlatform::AfterFrame(const Settings& settings) {
+    B2_NOT_USED(settings);
     CheckArrival();
 }
 
@@ -143,10 +144,9 @@ void SkyrigPlatform::EmitSmoke() {
     if (m_platformBody) m_smoke->EmitFromJets(*m_platformBody, m_powers);
 }
 
-void SkyrigPlatform::DrawModeLine() {
-    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s%s (F1: help)",
-                           TargetModeText(Mode()), FollowsPlatform() ? ", following" : "");
-    m_textLine += k_textLineAdvance;
+std::string SkyrigPlatform::ModeLine() const {
+    return std::string("Target type (a): ") + TargetModeText(Mode()) +
+           (FollowsPlatform() ? ", following" : "") + " (F1: help)";
 }
 
 void SkyrigPlatform::CheckArrival() {
