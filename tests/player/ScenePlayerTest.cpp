@@ -672,3 +672,66 @@ TEST_F(Player, APlayerDestroyedDuringAReadWaitsForItCleanly) {
     }
     EXPECT_EQ(held->Ended(), 1);
 }
+
+// A test built on the player gets its frame's stages in one order: before the world's step, after
+// it, the picture layer (asked whether or not Pictures is on), its overlay lines, and the end of
+// the frame. Each is told whether this frame steps the world as it stood before the step, which
+// clears a single step.
+TEST_F(Player, AFrameRunsTheHooksInItsOrder) {
+    struct Recording : ScenePlayer {
+        explicit Recording(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
+            ReadFirst();
+        }
+        void BeforeStep(const Settings&, bool running) override {
+            Note("before", running);
+            heightBefore = BoxOf(*this)->GetPosition().y;
+        }
+        void AfterStep(const Settings&, bool running) override {
+            Note("after", running);
+            heightAfter = BoxOf(*this)->GetPosition().y;
+        }
+        void DrawPictureLayer(const Settings& settings, bool running) override {
+            Note("pictures", running);
+            ScenePlayer::DrawPictureLayer(settings, running);
+        }
+        std::vector<std::string> OverlayLines() const override {
+            calls.push_back("lines");
+            return {"own line"};
+        }
+        void AfterFrame(const Settings&) override { calls.push_back("end"); }
+        void Note(const std::string& stage, bool running) {
+            calls.push_back(stage + (running ? " running" : " still"));
+        }
+        mutable std::vector<std::string> calls;
+        float heightBefore = 0.0f;
+        float heightAfter = 0.0f;
+    };
+    struct Case {
+        int pause;
+        int singleStep;
+        int drawPictures;
+        bool running;
+    };
+    const Case cases[] = {{0, 0, 1, true}, {1, 0, 1, false}, {1, 1, 1, true}, {0, 0, 0, true}};
+    WriteScene(scene, -5.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pause " + std::to_string(c.pause) + ", single step " +
+                     std::to_string(c.singleStep) + ", pictures " + std::to_string(c.drawPictures));
+        Recording player(scene);
+        Settings settings = Running();
+        settings.pause = c.pause;
+        settings.singleStep = c.singleStep;
+        settings.drawPictures = c.drawPictures;
+        ClearView();
+        player.Step(&settings);
+        const std::string state = c.running ? " running" : " still";
+        EXPECT_EQ(player.calls, (std::vector<std::string>{"before" + state, "after" + state,
+                                                          "pictures" + state, "lines", "end"}));
+        if (c.running)
+            EXPECT_LT(player.heightAfter, player.heightBefore);
+        else
+            EXPECT_EQ(player.heightAfter, player.heightBefore);
+        // The base picture layer still draws the box's picture when Pictures is on.
+        EXPECT_EQ(IsGreen(PixelAt(-5.0f, player.heightAfter)), c.drawPictures != 0);
+    }
+}
