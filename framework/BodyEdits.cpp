@@ -31,6 +31,14 @@ std::string NotNegative(const char* what, float value) {
     return std::string();
 }
 
+// A contact mixes its fixtures' friction and restitution when it begins; after an edit the
+// fixture's existing contacts mix them again (`reset` is ResetFriction or ResetRestitution).
+void ResetContactsOf(b2Fixture* fixture, void (b2Contact::*reset)()) {
+    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
+        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
+            (e->contact->*reset)();
+}
+
 // The mass the library computes when it resets a body's mass data (on a type change, a change
 // of fixed rotation or a density change), mirrored step by step: it asserts that a rotating
 // dynamic body's inertia about its centre of mass is positive. `changed`, when given, is taken to
@@ -194,9 +202,7 @@ std::string SetFriction(b2Fixture* fixture, float friction) {
     std::string why = NotNegative("friction", friction);
     if (!why.empty()) return why;
     fixture->SetFriction(friction);
-    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
-        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
-            e->contact->ResetFriction();
+    ResetContactsOf(fixture, &b2Contact::ResetFriction);
     WakeUnlessStatic(fixture->GetBody());
     return std::string();
 }
@@ -205,9 +211,7 @@ std::string SetRestitution(b2Fixture* fixture, float restitution) {
     std::string why = NotNegative("restitution", restitution);
     if (!why.empty()) return why;
     fixture->SetRestitution(restitution);
-    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
-        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
-            e->contact->ResetRestitution();
+    ResetContactsOf(fixture, &b2Contact::ResetRestitution);
     WakeUnlessStatic(fixture->GetBody());
     return std::string();
 }
