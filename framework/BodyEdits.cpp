@@ -31,14 +31,6 @@ std::string NotNegative(const char* what, float value) {
     return std::string();
 }
 
-// A contact mixes its fixtures' friction and restitution when it begins; after an edit the
-// fixture's existing contacts mix them again (`reset` is ResetFriction or ResetRestitution).
-void ResetContactsOf(b2Fixture* fixture, void (b2Contact::*reset)()) {
-    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
-        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
-            (e->contact->*reset)();
-}
-
 // The mass the library computes when it resets a body's mass data (on a type change, a change
 // of fixed rotation or a density change), mirrored step by step: it asserts that a rotating
 // dynamic body's inertia about its centre of mass is positive. `changed`, when given, is taken to
@@ -87,6 +79,20 @@ bool GearUses(const b2Body* body, bool gearedOnly) {
 
 void WakeUnlessStatic(b2Body* body) {
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
+}
+
+// A contact mixes its fixtures' friction and restitution when it begins: after an edit of one
+// of them (`set`), the fixture's existing contacts mix it again (`reset`).
+std::string SetMixedValue(b2Fixture* fixture, const char* what, float value,
+                          void (b2Fixture::*set)(float), void (b2Contact::*reset)()) {
+    std::string why = NotNegative(what, value);
+    if (!why.empty()) return why;
+    (fixture->*set)(value);
+    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
+        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
+            (e->contact->*reset)();
+    WakeUnlessStatic(fixture->GetBody());
+    return std::string();
 }
 
 }  // namespace
@@ -199,21 +205,13 @@ std::string SetDensity(b2Fixture* fixture, float density) {
 }
 
 std::string SetFriction(b2Fixture* fixture, float friction) {
-    std::string why = NotNegative("friction", friction);
-    if (!why.empty()) return why;
-    fixture->SetFriction(friction);
-    ResetContactsOf(fixture, &b2Contact::ResetFriction);
-    WakeUnlessStatic(fixture->GetBody());
-    return std::string();
+    return SetMixedValue(fixture, "friction", friction, &b2Fixture::SetFriction,
+                         &b2Contact::ResetFriction);
 }
 
 std::string SetRestitution(b2Fixture* fixture, float restitution) {
-    std::string why = NotNegative("restitution", restitution);
-    if (!why.empty()) return why;
-    fixture->SetRestitution(restitution);
-    ResetContactsOf(fixture, &b2Contact::ResetRestitution);
-    WakeUnlessStatic(fixture->GetBody());
-    return std::string();
+    return SetMixedValue(fixture, "restitution", restitution, &b2Fixture::SetRestitution,
+                         &b2Contact::ResetRestitution);
 }
 
 std::string SetSensor(b2Fixture* fixture, bool sensor) {
