@@ -81,6 +81,20 @@ void WakeUnlessStatic(b2Body* body) {
     if (body->GetType() != b2_staticBody) body->SetAwake(true);
 }
 
+// A contact mixes its fixtures' friction and restitution when it begins: after an edit of one
+// of them (`set`), the fixture's existing contacts mix it again (`reset`).
+std::string SetMixedValue(b2Fixture* fixture, const char* what, float value,
+                          void (b2Fixture::*set)(float), void (b2Contact::*reset)()) {
+    std::string why = NotNegative(what, value);
+    if (!why.empty()) return why;
+    (fixture->*set)(value);
+    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
+        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
+            (e->contact->*reset)();
+    WakeUnlessStatic(fixture->GetBody());
+    return std::string();
+}
+
 }  // namespace
 
 std::string SetPosition(b2Body* body, const b2Vec2& position) {
@@ -191,25 +205,13 @@ std::string SetDensity(b2Fixture* fixture, float density) {
 }
 
 std::string SetFriction(b2Fixture* fixture, float friction) {
-    std::string why = NotNegative("friction", friction);
-    if (!why.empty()) return why;
-    fixture->SetFriction(friction);
-    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
-        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
-            e->contact->ResetFriction();
-    WakeUnlessStatic(fixture->GetBody());
-    return std::string();
+    return SetMixedValue(fixture, "friction", friction, &b2Fixture::SetFriction,
+                         &b2Contact::ResetFriction);
 }
 
 std::string SetRestitution(b2Fixture* fixture, float restitution) {
-    std::string why = NotNegative("restitution", restitution);
-    if (!why.empty()) return why;
-    fixture->SetRestitution(restitution);
-    for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next)
-        if (e->contact->GetFixtureA() == fixture || e->contact->GetFixtureB() == fixture)
-            e->contact->ResetRestitution();
-    WakeUnlessStatic(fixture->GetBody());
-    return std::string();
+    return SetMixedValue(fixture, "restitution", restitution, &b2Fixture::SetRestitution,
+                         &b2Contact::ResetRestitution);
 }
 
 std::string SetSensor(b2Fixture* fixture, bool sensor) {

@@ -9,12 +9,14 @@
 
 #include <string>
 
+#include "SceneLimits.h"
+
 namespace bodyedit {
 
 // The scene reader's bounds, kept by edits too: coordinates and lengths (m), and speeds (m/s,
 // rad/s). Gravity, its scale and damping keep to the speed bound as well.
-constexpr float kMaxCoordinate = 1e6f;
-constexpr float kMaxSpeed = 1e6f;
+using worldsnap::kMaxCoordinate;
+using worldsnap::kMaxSpeed;
 
 // Each returns an empty string when the change was made, else the reason it was refused.
 

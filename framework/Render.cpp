@@ -7,9 +7,25 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "GlyphMetrics.h"
+#include "ShapeBatch.h"
+
 namespace {
 
 constexpr int k_textBufferSize = 128;
+
+// A line of text as DrawString formats it, cut at the buffer's size.
+struct TextBuffer {
+    char text[k_textBufferSize];
+};
+
+// Text goes over the geometry gathered before it: the batch is drawn first.
+TextBuffer BeginText(ShapeBatch& batch, const char* format, va_list args) {
+    batch.Flush();
+    TextBuffer buffer;
+    vsnprintf(buffer.text, sizeof(buffer.text), format, args);
+    return buffer;
+}
 
 void SetFillColour(const b2Color& color) {
     glEnable(GL_BLEND);
@@ -33,9 +49,6 @@ void CutAtWidth(char* text, int width) {
     }
 }
 
-// Glyphs of the 8 x 13 font reach 11 pixels above the baseline and 2 below it.
-constexpr int k_glyphAscent = 11;
-constexpr int k_glyphDescent = 2;
 constexpr int k_backingMargin = 2;
 constexpr float k_backingAlpha = 0.6f;
 
@@ -48,8 +61,8 @@ void DrawTextBacking(int x, int y, const char* text) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, k_backingAlpha);
-    glRecti(x - k_backingMargin, y - k_glyphAscent - k_backingMargin, x + width + k_backingMargin,
-            y + k_glyphDescent + k_backingMargin);
+    glRecti(x - k_backingMargin, y - kGlyphAscent - k_backingMargin, x + width + k_backingMargin,
+            y + kGlyphDescent + k_backingMargin);
     if (!blend) glDisable(GL_BLEND);
 }
 
@@ -90,18 +103,22 @@ void CircleRimPoints(const b2Vec2& center, float radius, b2Vec2 (&points)[kCircl
     }
 }
 
+DebugDraw::DebugDraw() : m_batch(std::make_unique<ShapeBatch>()) {}
+
+DebugDraw::~DebugDraw() = default;
+
 void DebugDraw::Flush() {
-    m_batch.Flush();
+    m_batch->Flush();
 }
 
 void DebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     for (int32 i = 0; i < vertexCount; ++i)
-        m_batch.AddSegment(vertices[i], vertices[(i + 1) % vertexCount], color);
+        m_batch->AddSegment(vertices[i], vertices[(i + 1) % vertexCount], color);
 }
 
 void DebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
-    if (m_batch.AddSolidPolygon(vertices, vertexCount, color)) return;
-    m_batch.Flush();
+    if (m_batch->AddSolidPolygon(vertices, vertexCount, color)) return;
+    m_batch->Flush();
     DrawSolidPolygonNow(vertices, vertexCount, color);
 }
 
@@ -109,37 +126,36 @@ void DebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color& co
     b2Vec2 rim[kCircleSegments];
     CircleRimPoints(center, radius, rim);
     for (int i = 0; i < kCircleSegments; ++i)
-        m_batch.AddSegment(rim[i], rim[(i + 1) % kCircleSegments], color);
+        m_batch->AddSegment(rim[i], rim[(i + 1) % kCircleSegments], color);
 }
 
 void DebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
                                 const b2Color& color) {
-    if (m_batch.AddSolidCircle(center, radius, axis, color)) return;
-    m_batch.Flush();
+    if (m_batch->AddSolidCircle(center, radius, axis, color)) return;
+    m_batch->Flush();
     DrawSolidCircleNow(center, radius, axis, color);
 }
 
 void DebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
-    m_batch.AddSegment(p1, p2, color);
+    m_batch->AddSegment(p1, p2, color);
 }
 
 void DebugDraw::DrawTransform(const b2Transform& xf) {
     const float axisScale = 0.4f;
-    m_batch.AddSegment(xf.p, xf.p + axisScale * xf.q.GetXAxis(), b2Color(1.0f, 0.0f, 0.0f));
-    m_batch.AddSegment(xf.p, xf.p + axisScale * xf.q.GetYAxis(), b2Color(0.0f, 1.0f, 0.0f));
+    m_batch->AddSegment(xf.p, xf.p + axisScale * xf.q.GetXAxis(), b2Color(1.0f, 0.0f, 0.0f));
+    m_batch->AddSegment(xf.p, xf.p + axisScale * xf.q.GetYAxis(), b2Color(0.0f, 1.0f, 0.0f));
 }
 
 void DebugDraw::DrawPoint(const b2Vec2& p, float size, const b2Color& color) {
-    m_batch.AddPoint(p, size, color);
+    m_batch->AddPoint(p, size, color);
 }
 
 void DebugDraw::DrawString(int x, int y, const char* format, ...) {
-    m_batch.Flush();
-    char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    TextBuffer formatted = BeginText(*m_batch, format, args);
     va_end(args);
+    char* buffer = formatted.text;
 
     // Pixels of the current viewport (the drawing area beside the panel), not of the window:
     // the backing is scaled with the projection, the glyphs are not.
@@ -170,12 +186,11 @@ void DebugDraw::DrawString(int x, int y, const char* format, ...) {
 }
 
 void DebugDraw::DrawString(const b2Vec2& p, const char* format, ...) {
-    m_batch.Flush();
-    char buffer[k_textBufferSize];
     va_list args;
     va_start(args, format);
-    vsnprintf(buffer, sizeof(buffer), format, args);
+    TextBuffer formatted = BeginText(*m_batch, format, args);
     va_end(args);
+    char* buffer = formatted.text;
 
     glColor3f(0.5f, 0.9f, 0.5f);
     glRasterPos2f(p.x, p.y);

@@ -2,7 +2,10 @@
 
 #include <box2d/box2d.h>
 
-#include "ShapeBatch.h"
+#include <memory>
+
+// The batching internals stay out of this header, which every test includes through Test.h.
+class ShapeBatch;
 
 // Physics debug renderer and text overlay. Geometry is in world coordinates, seen through the
 // projection that is current when it is given, and gathered until Flush (text flushes first, so
@@ -10,6 +13,11 @@
 // outside the view is not drawn.
 class DebugDraw : public b2Draw {
 public:
+    DebugDraw();
+    ~DebugDraw() override;
+    DebugDraw(const DebugDraw&) = delete;
+    DebugDraw& operator=(const DebugDraw&) = delete;
+
     // Draws the geometry gathered since the last Flush.
     void Flush();
 
@@ -30,7 +38,7 @@ public:
     void DrawAABB(b2AABB* aabb, const b2Color& color);
 
 private:
-    ShapeBatch m_batch;
+    std::unique_ptr<ShapeBatch> m_batch;
 };
 
 // Number of points on a circle's rim, and the k-th of them, with the angle accumulated in

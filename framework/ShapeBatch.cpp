@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PlaneToClip.h"
 #include "Render.h"
 #include "SolidShapeProgram.h"
 
@@ -46,25 +47,18 @@ b2Vec2 MiterCorner(const b2Vec2& corner, const Edge& before, const Edge& after) 
 
 void ShapeBatch::CaptureView() {
     if (m_viewCaptured) return;
-    GLfloat projection[16], modelview[16];
     GLint viewport[4];
-    glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    // The 2D part of projection x modelview (column-major), then clip to viewport pixels.
-    auto product = [&](int row, int column) {
-        float sum = 0.0f;
-        for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelview[column * 4 + k];
-        return sum;
-    };
+    // World to clip, then clip to viewport pixels.
+    const PlaneToClip clip = CurrentPlaneToClip();
     m_width = static_cast<float>(std::max(viewport[2], 1));
     m_height = static_cast<float>(std::max(viewport[3], 1));
-    m_ax = 0.5f * m_width * product(0, 0);
-    m_bx = 0.5f * m_width * product(0, 1);
-    m_cx = 0.5f * m_width * (product(0, 3) + 1.0f);
-    m_ay = 0.5f * m_height * product(1, 0);
-    m_by = 0.5f * m_height * product(1, 1);
-    m_cy = 0.5f * m_height * (product(1, 3) + 1.0f);
+    m_ax = 0.5f * m_width * clip.xx;
+    m_bx = 0.5f * m_width * clip.xy;
+    m_cx = 0.5f * m_width * (clip.xw + 1.0f);
+    m_ay = 0.5f * m_height * clip.yx;
+    m_by = 0.5f * m_height * clip.yy;
+    m_cy = 0.5f * m_height * (clip.yw + 1.0f);
     m_uniformScale = m_ax > 0.0f && std::fabs(m_bx) <= 1e-6f * m_ax &&
                      std::fabs(m_ay) <= 1e-6f * m_ax && std::fabs(m_by - m_ax) <= 1e-3f * m_ax;
     m_viewCaptured = true;

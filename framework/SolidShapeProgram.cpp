@@ -114,21 +114,29 @@ void main() {
 }
 )";
 
+// Whether a shader compiled or a program linked (`status`); when not, its log goes to stderr
+// under `label`. Shaders and programs have the same pair of query calls.
+bool Succeeded(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus,
+               PFNGLGETSHADERINFOLOGPROC getLog, const char* label) {
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok == GL_TRUE) return true;
+    char log[1024] = "";
+    getLog(object, sizeof(log), nullptr, log);
+    std::fprintf(stderr, "%s: %s\n", label, log);
+    return false;
+}
+
 GLuint Compile(GLenum type, const char* header, const char* source) {
     const GLuint shader = glCreateShader(type);
     const char* parts[] = {header, source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[1024] = "";
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        std::fprintf(stderr, "Solid shape shader: %s\n", log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
+    if (Succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                  "Solid shape shader"))
+        return shader;
+    glDeleteShader(shader);
+    return 0;
 }
 
 GLuint Build(SolidShapeKinds kinds) {
@@ -152,12 +160,8 @@ GLuint Build(SolidShapeKinds kinds) {
         glBindAttribLocation(program, k_attribC, "attribC");
         glBindAttribLocation(program, k_attribD, "attribD");
         glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            char log[1024] = "";
-            glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-            std::fprintf(stderr, "Solid shape program: %s\n", log);
+        if (!Succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                       "Solid shape program")) {
             glDeleteProgram(program);
             program = 0;
         }

@@ -1,59 +1,46 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ImageMesh.h"
+#include "ImageQuad.h"
+#include "PlaneToClip.h"
 #include "WorldsnapImage_OpenGL.h"
-
-namespace {
-
-// The checks render() makes before it draws a mesh from a file.
-bool Drawable(const WorldsnapImage& image) {
-    if (image.numIndices <= 0 || image.numPoints <= 0 || !image.indices || !image.points ||
-        !image.uvCoords)
-        return false;
-    for (int32_t i = 0; i < image.numIndices; ++i)
-        if (image.indices[i] >= image.numPoints) return false;
-    return true;
-}
-
-}  // namespace
 
 void ImageBatch::Add(const WorldsnapImage_OpenGL& image, const float colour[4],
                      const b2Vec2& offset) {
     // The record's opacity scales the caller's colour, as render() does.
     const float scaled[4] = {colour[0], colour[1], colour[2], colour[3] * image.opacity};
     if (!image.body) {
-        AddMesh(image, scaled, 1.0f, 0.0f, 1.0f, offset);
+        AddMesh(image, image.textureId, scaled, 1.0f, 0.0f, 1.0f, offset);
         return;
     }
     const float angle = image.body->GetAngle();
-    AddMesh(image, scaled, cosf(angle), sinf(angle), 1.0f, image.body->GetPosition() + offset);
+    AddMesh(image, image.textureId, scaled, cosf(angle), sinf(angle), 1.0f,
+            image.body->GetPosition() + offset);
 }
 
 void ImageBatch::AddPlaced(const WorldsnapImage_OpenGL& image, const float colour[4],
                            const b2Vec2& position, float scale) {
-    AddMesh(image, colour, 1.0f, 0.0f, scale, position);
+    AddMesh(image, image.textureId, colour, 1.0f, 0.0f, scale, position);
+}
+
+void ImageBatch::AddMeshAsIs(const WorldsnapImage& mesh) {
+    // The colour is not drawn: DrawGeometry leaves colour to the caller.
+    const float unused[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    AddMesh(mesh, 0, unused, 1.0f, 0.0f, 1.0f, b2Vec2(0.0f, 0.0f));
 }
 
 bool ImageBatch::InView(const b2Vec2& lower, const b2Vec2& upper) {
     if (!m_viewCaptured) {
-        GLfloat projection[16], modelview[16];
-        glGetFloatv(GL_PROJECTION_MATRIX, projection);
-        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
-        auto product = [&](int row, int column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelview[column * 4 + k];
-            return sum;
-        };
-        const float m[6] = {product(0, 0), product(0, 1), product(0, 3),
-                            product(1, 0), product(1, 1), product(1, 3)};
-        std::copy(m, m + 6, m_toClip);
+        m_toClip = CurrentPlaneToClip();
         m_viewCaptured = true;
     }
+    const PlaneToClip& m = m_toClip;
     float x0 = 2.0f, x1 = -2.0f, y0 = 2.0f, y1 = -2.0f;
     for (const b2Vec2& corner :
          {lower, upper, b2Vec2(lower.x, upper.y), b2Vec2(upper.x, lower.y)}) {
-        const float x = m_toClip[0] * corner.x + m_toClip[1] * corner.y + m_toClip[2];
-        const float y = m_toClip[3] * corner.x + m_toClip[4] * corner.y + m_toClip[5];
+        const float x = m.xx * corner.x + m.xy * corner.y + m.xw;
+        const float y = m.yx * corner.x + m.yy * corner.y + m.yw;
         x0 = std::min(x0, x);
         x1 = std::max(x1, x);
         y0 = std::min(y0, y);
@@ -64,9 +51,9 @@ bool ImageBatch::InView(const b2Vec2& lower, const b2Vec2& upper) {
     return x1 >= -edge && x0 <= edge && y1 >= -edge && y0 <= edge;
 }
 
-void ImageBatch::AddMesh(const WorldsnapImage_OpenGL& image, const float colour[4], float c,
-                         float s, float scale, const b2Vec2& position) {
-    if (!Drawable(image)) return;
+void ImageBatch::AddMesh(const WorldsnapImage& image, GLuint texture, const float colour[4],
+                         float c, float s, float scale, const b2Vec2& position) {
+    if (!MeshDrawable(image)) return;
     const size_t first = m_vertices.size();
     b2Vec2 lower(FLT_MAX, FLT_MAX), upper(-FLT_MAX, -FLT_MAX);
     for (int32_t i = 0; i < image.numPoints; ++i) {
@@ -82,12 +69,35 @@ void ImageBatch::AddMesh(const WorldsnapImage_OpenGL& image, const float colour[
         return;
     }
     const bool linear = image.filter == 1;
-    if (m_runs.empty() || m_runs.back().texture != image.textureId ||
-        m_runs.back().linear != linear)
-        m_runs.push_back({image.textureId, linear, m_indices.size(), 0});
+    if (m_runs.empty() || m_runs.back().texture != texture || m_runs.back().linear != linear)
+        m_runs.push_back({texture, linear, m_indices.size(), 0});
     for (int32_t i = 0; i < image.numIndices; ++i)
         m_indices.push_back(static_cast<GLuint>(first + image.indices[i]));
     m_runs.back().count += static_cast<size_t>(image.numIndices);
+}
+
+void ImageBatch::UseArrays(bool withColour) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const GLsizei stride = sizeof(Vertex);
+    glVertexPointer(2, GL_FLOAT, stride, &m_vertices.data()->x);
+    glTexCoordPointer(2, GL_FLOAT, stride, &m_vertices.data()->u);
+    if (!withColour) return;
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, stride, &m_vertices.data()->r);
+}
+
+void ImageBatch::DrawRun(const Run& run) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                   m_indices.data() + run.firstIndex);
+    ++m_lastDrawCalls;
+}
+
+void ImageBatch::Clear() {
+    m_vertices.clear();
+    m_indices.clear();
+    m_runs.clear();
+    m_viewCaptured = false;
 }
 
 void ImageBatch::Draw() {
@@ -96,13 +106,7 @@ void ImageBatch::Draw() {
     if (!m_runs.empty()) {
         glPushAttrib(GL_CURRENT_BIT);
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        const GLsizei stride = sizeof(Vertex);
-        glVertexPointer(2, GL_FLOAT, stride, &m_vertices.data()->x);
-        glTexCoordPointer(2, GL_FLOAT, stride, &m_vertices.data()->u);
-        glColorPointer(4, GL_FLOAT, stride, &m_vertices.data()->r);
+        UseArrays(true);
         for (const Run& run : m_runs) {
             // Without a texture the mesh is drawn in its colour alone, as render() draws it.
             if (run.texture != 0)
@@ -111,16 +115,22 @@ void ImageBatch::Draw() {
                 glDisable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, run.texture);
             if (run.texture != 0) UsePictureFilter(run.texture, run.linear);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
-                           m_indices.data() + run.firstIndex);
-            ++m_lastDrawCalls;
+            DrawRun(run);
         }
         glPopClientAttrib();
         glPopAttrib();
     }
     glDisable(GL_TEXTURE_2D);
-    m_vertices.clear();
-    m_indices.clear();
-    m_runs.clear();
-    m_viewCaptured = false;
+    Clear();
+}
+
+void ImageBatch::DrawGeometry() {
+    m_lastDrawCalls = 0;
+    if (!m_runs.empty()) {
+        UseArrays(false);
+        for (const Run& run : m_runs) DrawRun(run);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    Clear();
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kDegreesPerRadian = 57.29578f;
-
 const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
     static const WorldsnapImage empty;
     return image ? image : &empty;
@@ -178,62 +176,30 @@ int SharedTextureCount() {
     return static_cast<int>(SharedTextures().size());
 }
 
-void WorldsnapImage_OpenGL::render() {
-    // Without a texture the mesh is drawn in the current colour.
-    if (textureId != 0) glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    if (textureId != 0) UsePictureFilter(textureId, filter == 1);
+// The three drawing calls go through ImageBatch, the path every picture of a frame takes.
 
-    // The record's opacity scales the caller's colour.
+void WorldsnapImage_OpenGL::render() {
     GLfloat colour[4];
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    glColor4f(colour[0], colour[1], colour[2], colour[3] * opacity);
-
-    glPushMatrix();
-    if (body) {
-        const b2Vec2 position = body->GetPosition();
-        glTranslatef(position.x, position.y, 0.0f);
-        glRotatef(body->GetAngle() * kDegreesPerRadian, 0.0f, 0.0f, 1.0f);
-    }
-    // The caller's client-array state comes back exactly as it was.
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    renderUsingArrays();
-    glPopClientAttrib();
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
-    glColor4fv(colour);
+    ImageBatch batch;
+    batch.Add(*this, colour);
+    batch.Draw();
 }
 
 void WorldsnapImage_OpenGL::renderUsingArrays() {
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 0, uvCoords);
-    glVertexPointer(2, GL_FLOAT, 0, points);
-
-    // A mesh from a file may be empty or inconsistent; drawing it would read outside the
-    // arrays, so such a mesh draws nothing.
-    bool drawable = numIndices > 0 && numPoints > 0 && indices && points && uvCoords;
-    for (int32_t i = 0; drawable && i < numIndices; ++i) {
-        drawable = indices[i] < numPoints;
-    }
-    if (drawable) glDrawElements(GL_TRIANGLES, numIndices, GL_UNSIGNED_SHORT, indices);
-
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    ImageBatch batch;
+    batch.AddMeshAsIs(*this);
+    batch.DrawGeometry();
 }
 
 void WorldsnapImage_OpenGL::renderUsingCorners() {
-    const float u0 = flip ? 1.0f : 0.0f;
-    const float u1 = flip ? 0.0f : 1.0f;
-    glBegin(GL_TRIANGLE_FAN);
-    glTexCoord2f(u0, 0.0f);
-    glVertex2f(corners[0].x, corners[0].y);
-    glTexCoord2f(u1, 0.0f);
-    glVertex2f(corners[1].x, corners[1].y);
-    glTexCoord2f(u1, 1.0f);
-    glVertex2f(corners[2].x, corners[2].y);
-    glTexCoord2f(u0, 1.0f);
-    glVertex2f(corners[3].x, corners[3].y);
-    glEnd();
+    // Corners all at the origin would draw nothing.
+    if (!CornersSet(*this)) return;
+    WorldsnapImage quad;
+    for (int i = 0; i < 4; ++i) quad.corners[i] = corners[i];
+    quad.flip = flip;
+    MakeQuadMesh(quad, 1.0f);
+    ImageBatch batch;
+    batch.AddMeshAsIs(quad);
+    batch.DrawGeometry();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PictureFile.h"
+#include "PlaneToClip.h"
 #include "WorldsnapImage.h"
 
 class DecodedPictures;
@@ -76,10 +77,16 @@ public:
     // ignored (the demo's smoke).
     void AddPlaced(const WorldsnapImage_OpenGL& image, const float colour[4],
                    const b2Vec2& position, float scale);
+    // The record's mesh as it stands, in the current model-view, for DrawGeometry.
+    void AddMeshAsIs(const WorldsnapImage& mesh);
     // Draws what was added through the current projection and empties the batch. Blending is
     // enabled (its function is the caller's), texturing disabled; the current colour, matrices
     // and client arrays are as before.
     void Draw();
+    // Draws only the triangles of what was added (positions and texture coordinates) and
+    // empties the batch; texture, colour and blending are the caller's. Leaves the vertex and
+    // texture-coordinate arrays disabled.
+    void DrawGeometry();
 
     // Draw calls the last Draw made.
     int LastDrawCalls() const { return m_lastDrawCalls; }
@@ -94,12 +101,15 @@ private:
         bool linear;
         size_t firstIndex, count;
     };
-    void AddMesh(const WorldsnapImage_OpenGL& image, const float colour[4], float c, float s,
-                 float scale, const b2Vec2& position);
+    void AddMesh(const WorldsnapImage& image, GLuint texture, const float colour[4], float c,
+                 float s, float scale, const b2Vec2& position);
     bool InView(const b2Vec2& lower, const b2Vec2& upper);
+    void UseArrays(bool withColour);
+    void DrawRun(const Run& run);
+    void Clear();
 
     bool m_viewCaptured = false;
-    float m_toClip[6] = {};  // world to clip: x' = [0] x + [1] y + [2], y' = [3] x + [4] y + [5]
+    PlaneToClip m_toClip = {};  // world to clip, read at the first Add
     std::vector<Vertex> m_vertices;
     std::vector<GLuint> m_indices;
     std::vector<Run> m_runs;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "EntryReader.h"
+#include "ImageMesh.h"
 #include "ReadContext.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
@@ -61,16 +62,14 @@ WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadC
         const Json::ArrayIndex m = indexArray.size();
         image->numIndices = static_cast<int32_t>(m);
         image->indices = new uint16_t[m];
-        bool inRange = true;
         for (Json::ArrayIndex i = 0; i < m; ++i) {
             const Json::Value& v = indexArray[i];
             if (!v.isConvertibleTo(Json::intValue) || v.isString())
                 e.fail(worldsnap::indexed("glDrawElements", i), "is not an integer");
             image->indices[i] = static_cast<uint16_t>(v.asInt());
-            if (image->indices[i] >= image->numPoints) inRange = false;
         }
         // A drawer reads points[index]; an index past the points would read outside them.
-        if (!inRange) {
+        if (!IndicesWithinPoints(*image)) {
             ctx.warn(place,
                      "\"glDrawElements\" refers to points the image does not have; "
                      "indices dropped");

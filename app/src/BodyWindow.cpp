@@ -11,6 +11,7 @@
 #include <string>
 
 #include "BodyEdits.h"
+#include "JointTypeNames.h"
 #include "NumberFields.h"
 #include "NumberText.h"
 #include "ShellModules.h"
@@ -146,35 +147,6 @@ bool EditBits(const std::string& key, const char* label, T current, bool hexadec
     return true;
 }
 
-const char* JointTypeName(b2JointType type) {
-    switch (type) {
-        case e_revoluteJoint:
-            return "revolute";
-        case e_prismaticJoint:
-            return "prismatic";
-        case e_distanceJoint:
-            return "distance";
-        case e_pulleyJoint:
-            return "pulley";
-        case e_mouseJoint:
-            return "mouse";
-        case e_gearJoint:
-            return "gear";
-        case e_wheelJoint:
-            return "wheel";
-        case e_weldJoint:
-            return "weld";
-        case e_frictionJoint:
-            return "friction";
-        case e_ropeJoint:
-            return "rope";
-        case e_motorJoint:
-            return "motor";
-        default:
-            return "unknown";
-    }
-}
-
 std::string ShapeText(const b2Shape& shape) {
     char text[96];
     switch (shape.GetType()) {
@@ -306,9 +278,9 @@ void FixtureFields(b2Fixture* fixture, int index) {
 void JointFields(Test& test, b2Body* body, b2Joint* joint, int index) {
     ImGui::PushID(1000 + index);
     const std::string name = test.JointName(joint);
-    const bool open =
-        ImGui::TreeNodeEx("joint", ImGuiTreeNodeFlags_DefaultOpen, "Joint %d: %s%s%s", index,
-                          JointTypeName(joint->GetType()), name.empty() ? "" : " ", name.c_str());
+    const bool open = ImGui::TreeNodeEx("joint", ImGuiTreeNodeFlags_DefaultOpen, "Joint %d: %s%s%s",
+                                        index, worldsnap::jointTypeName(joint->GetType()),
+                                        name.empty() ? "" : " ", name.c_str());
     Record(Key("Joint", index, "node"));
     if (open) {
         b2Body* other = joint->GetBodyA() == body ? joint->GetBodyB() : joint->GetBodyA();
@@ -443,8 +415,4 @@ bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float*
     *x1 = it->second.x1;
     *y1 = it->second.y1;
     return true;
-}
-
-const std::string& BodyWindowRefusal() {
-    return State().refusal;
 }

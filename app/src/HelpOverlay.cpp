@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "GlyphMetrics.h"
 #include "ShellModules.h"
 #include "Test.h"
 
 namespace {
 
-// The overlay font's cells are 8 pixels wide; a line's backing is 17 pixels tall, so lines 17
-// apart have backings that meet without overlapping.
-constexpr int k_glyphWidth = 8;
+// A line's backing is 17 pixels tall, so lines 17 apart have backings that meet without
+// overlapping.
 constexpr int k_lineHeight = 17;
 constexpr int k_padding = 10;
 constexpr int k_columnGap = 2;
-constexpr int k_glyphAscent = 11;
 constexpr float k_boxAlpha = 0.75f;
 
 // A heading (no action) or a control.
@@ -55,7 +54,7 @@ void DrawHelpOverlay() {
         columns = std::max(columns, line.action ? keysColumn + k_columnGap + strlen(line.action)
                                                 : line.keys.size());
 
-    const int width = static_cast<int>(columns) * k_glyphWidth + 2 * k_padding;
+    const int width = static_cast<int>(columns) * kGlyphWidth + 2 * k_padding;
     const int height = static_cast<int>(lines.size()) * k_lineHeight + 2 * k_padding;
     const int left = std::max((s.tw - width) / 2, 0);
     const int top = std::max((s.th - height) / 2, 0);
@@ -70,7 +69,7 @@ void DrawHelpOverlay() {
     }
 
     DebugDraw& draw = s.test->m_debugDraw;
-    int baseline = top + k_padding + k_glyphAscent + 2;
+    int baseline = top + k_padding + kGlyphAscent + 2;
     for (const HelpLine& line : lines) {
         if (line.action)
             draw.DrawString(left + k_padding, baseline, "%-*s%*s%s", static_cast<int>(keysColumn),

@@ -54,7 +54,5 @@ void PanelWorldSection();
 bool BodyWindowOver(int x, int y);
 void BodyWindowCursorAt(int x, int y);
 bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float* y1);
-// Why the last refused change was refused.
-const std::string& BodyWindowRefusal();
 // The help box (F1) over the world: the shell's keys and mouse actions and the running test's own.
 void DrawHelpOverlay();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "GlyphMetrics.h"
 #include "ShellModules.h"
 #include "Test.h"
 
@@ -21,7 +22,6 @@ constexpr float k_arrowHalfWidth = 5.0f;
 constexpr float k_arrowMargin = 6.0f;
 
 const char* const k_lostHint = "HOME: back to the scene";
-constexpr int k_glyphWidth = 8;
 
 // Pixel of the drawing area (origin top left) at a world point, through the current view.
 b2Vec2 AreaPixel(const b2Vec2& p) {
@@ -104,7 +104,7 @@ void DrawViewGuides() {
             DrawArrowTowards(pixel);
     }
     if (HasFixtures(*test->m_world) && !AnyBodyInView(*test->m_world)) {
-        const int width = k_glyphWidth * static_cast<int>(strlen(k_lostHint));
+        const int width = kGlyphWidth * static_cast<int>(strlen(k_lostHint));
         test->m_debugDraw.DrawString((s.tw - width) / 2, s.th / 2, "%s", k_lostHint);
     }
 }

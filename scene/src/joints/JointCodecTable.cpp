@@ -1,28 +1,31 @@
 // Which read and write functions serve which joint type.
 #include "JointCodecs.h"
+#include "JointTypeNames.h"
 
 namespace worldsnap {
 
 namespace {
 
 struct SceneType {
-    const char* name;
+    b2JointType type;
     JointReadFn read;
 };
 
-// A rope has no joint of its own in this library: both read into a distance joint.
+// The types a scene entry may name, by their names in JointTypeNames.h. A rope has no joint of
+// its own in this library: it reads into a distance joint.
 const SceneType kSceneTypes[] = {
-    {"revolute", readRevolute}, {"prismatic", readPrismatic}, {"distance", readDistance},
-    {"rope", readRope},         {"pulley", readPulley},       {"mouse", readMouse},
-    {"gear", readGear},         {"wheel", readWheel},         {"weld", readWeld},
-    {"friction", readFriction},
+    {e_revoluteJoint, readRevolute}, {e_prismaticJoint, readPrismatic},
+    {e_distanceJoint, readDistance}, {e_ropeJoint, readRope},
+    {e_pulleyJoint, readPulley},     {e_mouseJoint, readMouse},
+    {e_gearJoint, readGear},         {e_wheelJoint, readWheel},
+    {e_weldJoint, readWeld},         {e_frictionJoint, readFriction},
 };
 
 }  // namespace
 
 JointReadFn jointReaderFor(const std::string& type) {
     for (const SceneType& t : kSceneTypes)
-        if (type == t.name) return t.read;
+        if (type == jointTypeName(t.type)) return t.read;
     return nullptr;
 }
 
