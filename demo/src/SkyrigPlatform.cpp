@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int k_textX = 5;
-constexpr int k_textLineAdvance = 15;
-
 // Outlives every demo, so that the mode survives a restart.
 TargetMode& ModeSetting() {
     static TargetMode mode = TargetMode::None;
@@ -79,8 +76,20 @@ b2Body* SkyrigPlatform::CurrentStaticTarget() const {
 }
 
 void SkyrigPlatform::Keyboard(unsigned char key) {
-    if (key == 'a') SetMode(NextTargetMode(Mode()));
+    if (key == 'a') {
+        Command mode{CommandKind::TargetMode};
+        mode.number = static_cast<int>(NextTargetMode(Mode()));
+        Submit(mode, nullptr);
+    }
     if (key == 'f') SetFollowsPlatform(!FollowsPlatform());
+}
+
+std::string SkyrigPlatform::ApplyOwn(const Command& command) {
+    if (command.kind != CommandKind::TargetMode) return Test::ApplyOwn(command);
+    if (command.number < 0 || command.number > static_cast<int>(TargetMode::Dynamic))
+        return "no such target mode";
+    SetMode(static_cast<TargetMode>(command.number));
+    return {};
 }
 
 void SkyrigPlatform::ChooseStartSettings(Settings* settings) {
@@ -144,9 +153,9 @@ void SkyrigPlatform::EmitSmoke() {
 }
 
 void SkyrigPlatform::DrawModeLine() {
-    m_debugDraw.DrawString(k_textX, m_textLine, "Target type (a): %s%s (F1: help)",
+    m_debugDraw.DrawString(k_textLeft, m_textLine, "Target type (a): %s%s (F1: help)",
                            TargetModeText(Mode()), FollowsPlatform() ? ", following" : "");
-    m_textLine += k_textLineAdvance;
+    m_textLine += k_textLineHeight;
 }
 
 void SkyrigPlatform::CheckArrival() {
