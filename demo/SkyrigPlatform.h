@@ -65,7 +65,10 @@ public:
 
     void BeginContact(b2Contact* contact) override { B2_NOT_USED(contact); }
     void EndContact(b2Contact* contact) override { B2_NOT_USED(contact); }
+    // 'a' cycles the target mode (a command), 'f' following the platform.
     void Keyboard(unsigned char key) override;
+    // The target mode command: the mode becomes the command's number (a TargetMode).
+    std::string ApplyOwn(const Command& command) override;
     void KeyboardUp(unsigned char key) override { B2_NOT_USED(key); }
     // The demo is seen through its pictures: outlines of shapes and joints start switched off.
     void ChooseStartSettings(Settings* settings) override;

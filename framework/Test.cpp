@@ -1,59 +1,36 @@
 #include "Test.h"
 
-#include <cstdlib>
 #include <utility>
 
 void DestructionListener::SayGoodbye(b2Joint* joint) {
-    if (m_test->m_mouseJoint == joint)
-        m_test->m_mouseJoint = nullptr;
+    if (m_test->m_drag.Joint() == joint)
+        m_test->m_drag.Forget();
     else
         m_test->JointDestroyed(joint);
 }
 
-bool QueryCallback::ReportFixture(b2Fixture* fixture) {
-    if (fixture->GetBody()->GetType() != b2_dynamicBody) return true;
-    if (!fixture->TestPoint(m_point)) return true;
-    m_fixture = fixture;
-    return false;
-}
-
-Test::Test() {
-    m_world = new b2World(b2Vec2(0.0f, -10.0f));
-    m_bomb = nullptr;
-    m_textLine = 30;
-    m_mouseJoint = nullptr;
-    m_pointCount = 0;
+Test::Test() : m_world(std::make_unique<b2World>(b2Vec2(0.0f, -10.0f))) {
     m_destructionListener.m_test = this;
 
     m_world->SetDestructionListener(&m_destructionListener);
     m_world->SetContactListener(this);
     m_world->SetDebugDraw(&m_debugDraw);
 
-    m_bombSpawning = false;
-    m_bombSpawnPoint.SetZero();
-    m_mouseWorld.SetZero();
-    m_stepCount = 0;
-
     b2BodyDef bodyDef;
     m_groundBody = m_world->CreateBody(&bodyDef);
-
-    m_maxProfile = b2Profile{};
-    m_totalProfile = b2Profile{};
 }
 
 Test::~Test() {
-    delete m_world;
-    m_world = nullptr;
+    // The world goes before what was given to outlive it.
+    m_world.reset();
 }
 
 void Test::AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void> companion) {
     // Nothing of the old world may be used once it is gone.
-    m_mouseJoint = nullptr;
-    m_bomb = nullptr;
-    m_bombSpawning = false;
+    m_drag.Forget();
+    m_bombs.Forget();
     m_pointCount = 0;
-    delete m_world;
-    m_world = world.release();
+    m_world = std::move(world);
     m_worldCompanion = std::move(companion);
     m_worldSwitchesPending = true;
     m_world->SetDestructionListener(&m_destructionListener);
@@ -76,6 +53,33 @@ void Test::TakeWorldSwitches(Settings* settings) {
     settings->enableWarmStarting = m_world->GetWarmStarting() ? 1 : 0;
     settings->enableContinuous = m_world->GetContinuousPhysics() ? 1 : 0;
     settings->enableSubStepping = m_world->GetSubStepping() ? 1 : 0;
+}
+
+std::string Test::Submit(const Command& command, Settings* settings) {
+    if (m_stepping) {
+        m_queued.emplace_back(command, settings);
+        return {};
+    }
+    return ApplyAndLog(command, settings);
+}
+
+std::string Test::ApplyAndLog(const Command& command, Settings* settings) {
+    NoteStartSettings(settings);
+    std::string refusal = Apply(command, *this, settings);
+    if (refusal.empty()) m_log.entries.push_back(LoggedCommand{m_worldSteps, command});
+    return refusal;
+}
+
+void Test::ApplyQueued() {
+    std::vector<std::pair<Command, Settings*>> queued;
+    queued.swap(m_queued);
+    for (const auto& entry : queued) ApplyAndLog(entry.first, entry.second);
+}
+
+void Test::NoteStartSettings(const Settings* settings) {
+    if (m_log.started || settings == nullptr) return;
+    m_log.started = true;
+    m_log.start = *settings;
 }
 
 void Test::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {

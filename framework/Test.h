@@ -2,12 +2,18 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Bombs.h"
+#include "Command.h"
+#include "MouseDrag.h"
 #include "Render.h"
 #include "Settings.h"
+#include "TextLayout.h"
 
 class Test;
 
@@ -29,16 +35,6 @@ public:
     void SayGoodbye(b2Fixture* fixture) override { B2_NOT_USED(fixture); }
 
     Test* m_test = nullptr;
-};
-
-// Finds the first dynamic fixture containing m_point.
-class QueryCallback : public b2QueryCallback {
-public:
-    explicit QueryCallback(const b2Vec2& point) : m_point(point), m_fixture(nullptr) {}
-    bool ReportFixture(b2Fixture* fixture) override;
-
-    b2Vec2 m_point;
-    b2Fixture* m_fixture;
 };
 
 constexpr int32 k_maxContactPoints = 2048;
@@ -69,10 +65,14 @@ public:
     // The world's debug drawing as the Draw switches ask, the mouse joint, the bomb's aiming line
     // and the recorded contact points.
     void DrawDebugLayer(Settings* settings);
-    // Text lines from m_textLine down: the pause notice, statistics and profile.
+    // Text lines from the overlay's next line down: the pause notice, statistics and profile.
     void DrawOverlay(Settings* settings);
-    // The given lines from m_textLine down, one overlay line each.
+    // The given lines from the overlay's next line down, one overlay line each.
     void DrawTextLines(const std::vector<std::string>& lines);
+    // The overlay starts again at its top line (the shell calls it before every frame's Step).
+    void BeginOverlay() { m_textLine = k_overlayTop; }
+    // Baseline of the overlay's next line, in pixels from the drawing area's top.
+    int TextLine() const { return m_textLine; }
     // Called when the shell chooses this test (at start-up or from the list), not on a restart:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
@@ -151,34 +151,87 @@ public:
     void LaunchBomb();
     void LaunchBomb(const b2Vec2& position, const b2Vec2& velocity);
 
-    // Mouse joint tuning: 5 Hz, damping ratio 0.7, force limit 1000 x the dragged body's mass.
-    static constexpr float k_mouseHertz = 5.0f;
-    static constexpr float k_mouseDampingRatio = 0.7f;
-    static constexpr float k_mouseForcePerMass = 1000.0f;
+    // ---- Commands: every change to the world from outside its step ----
+    // Applies `command` (Apply, CommandApply.h) and logs it with the step it precedes; asked
+    // while the world steps, it waits in a queue until the step has ended. Empty when applied (or
+    // queued), else why it was refused; a refused command is not logged. `settings` may be null
+    // for the commands that change only the world.
+    std::string Submit(const Command& command, Settings* settings);
+    // The run's commands so far, from the test's making.
+    const CommandLog& Commands() const { return m_log; }
+    // A Restart command was applied: the shell makes the test anew.
+    bool RestartAsked() const { return m_restartAsked; }
+    // Commands only a test of a kind knows (the demo's target mode). Refused by default.
+    virtual std::string ApplyOwn(const Command& command) {
+        B2_NOT_USED(command);
+        return "this test takes no such command";
+    }
+    // Applies the commands that waited for a step to end. The frame calls it before Step (and
+    // StepWorld before it steps).
+    void ApplyQueued();
+    // Count of StepWorld calls so far: the step a command applied now precedes.
+    int64_t WorldSteps() const { return m_worldSteps; }
 
-    b2Body* m_groundBody;
-    ContactPoint m_points[k_maxContactPoints];
-    int32 m_pointCount;
-    DestructionListener m_destructionListener;
+    // ---- What the shell, its windows and tests read ----
+    b2World* World() const { return m_world.get(); }
+    // The body the mouse joint hangs from.
+    b2Body* GroundBody() const { return m_groundBody; }
+    b2MouseJoint* MouseJoint() const { return m_drag.Joint(); }
+    // The pointer's last world point.
+    const b2Vec2& MouseWorld() const { return m_drag.Pointer(); }
+    b2Body* Bomb() const { return m_bombs.Bomb(); }
+    bool BombAiming() const { return m_bombs.Aiming(); }
+    const b2Vec2& BombAimStart() const { return m_bombs.AimStart(); }
+    // Steps taken with a time step above zero.
+    int32 StepCount() const { return m_stepCount; }
+    const b2Profile& MaxProfile() const { return m_maxProfile; }
+    const b2Profile& TotalProfile() const { return m_totalProfile; }
+    // Contact points recorded during the last step.
+    int32 ContactPointCount() const { return m_pointCount; }
+    const ContactPoint* ContactPoints() const { return m_points; }
+    // Empties the record of contact points, as every step does before it steps.
+    void ClearContactPoints() { m_pointCount = 0; }
+    // The renderer the test draws with; the shell draws its own lines over the world with it.
+    DebugDraw& Draw() { return m_debugDraw; }
+
+protected:
+    std::unique_ptr<b2World> m_world;
     DebugDraw m_debugDraw;
-    int32 m_textLine;
-    b2World* m_world;
-    b2Body* m_bomb;
-    b2MouseJoint* m_mouseJoint;
-    b2Vec2 m_bombSpawnPoint;
-    bool m_bombSpawning;
-    b2Vec2 m_mouseWorld;
-    int32 m_stepCount;
-    b2Profile m_maxProfile;
-    b2Profile m_totalProfile;
+    int32 m_textLine = k_overlayTop;
+    int32 m_stepCount = 0;
+    b2Body* m_groundBody = nullptr;
     b2Body* m_selected = nullptr;
 
 private:
+    friend class DestructionListener;
+    friend std::string Apply(const Command& command, Test& test, Settings* settings);
+
+    // The settings a run starts with are those of its first command or step.
+    void NoteStartSettings(const Settings* settings);
+    std::string ApplyAndLog(const Command& command, Settings* settings);
+
+    ContactPoint m_points[k_maxContactPoints];
+    int32 m_pointCount = 0;
+    DestructionListener m_destructionListener;
+    MouseDrag m_drag;
+    Bombs m_bombs;
+    CommandLog m_log;
+    int64_t m_worldSteps = 0;
+    // Inside StepWorld: commands wait in m_queued (with their settings) until it has ended.
+    bool m_stepping = false;
+    std::vector<std::pair<Command, Settings*>> m_queued;
+    bool m_restartAsked = false;
+    b2Profile m_maxProfile{};
+    b2Profile m_totalProfile{};
     // What must outlive the world it was given with (AdoptWorld); dropped after it.
     std::shared_ptr<const void> m_worldCompanion;
     // A world was adopted whose switches the settings have not taken yet.
     bool m_worldSwitchesPending = false;
 };
+
+// The body under p: a dynamic one before a kinematic one before a static one, inactive bodies
+// included (tested where they lie); null when no body is there.
+b2Body* BodyAt(b2World* world, const b2Vec2& p);
 
 // The world's bodies in the order they were made (a scene's file order); the world lists them
 // newest first.

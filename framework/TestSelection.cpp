@@ -51,24 +51,28 @@ std::vector<b2Body*> BodiesInFileOrder(b2World* world) {
     return std::vector<b2Body*>(bodies.rbegin(), bodies.rend());
 }
 
-void Test::SelectAt(const b2Vec2& p) {
+b2Body* BodyAt(b2World* world, const b2Vec2& p) {
     const b2Vec2 d(0.001f, 0.001f);
     b2AABB aabb;
     aabb.lowerBound = p - d;
     aabb.upperBound = p + d;
     BodyUnderPoint callback(p);
-    m_world->QueryAABB(&callback, aabb);
+    world->QueryAABB(&callback, aabb);
     // Inactive bodies are out of the broad-phase, which the query searches; they are drawn, so a
     // click finds them too, each fixture tested where its body is.
-    for (b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
         if (body->IsEnabled()) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) callback.ReportFixture(f);
     }
-    m_selected = callback.m_body;
+    return callback.m_body;
+}
+
+void Test::SelectAt(const b2Vec2& p) {
+    m_selected = BodyAt(m_world.get(), p);
 }
 
 void Test::SelectNext() {
-    const std::vector<b2Body*> bodies = BodiesInFileOrder(m_world);
+    const std::vector<b2Body*> bodies = BodiesInFileOrder(m_world.get());
     // The test's own anchor for the mouse joint is no body of the scene: Tab passes it by.
     auto listed = [this](const b2Body* b) {
         return !(b == m_groundBody && b->GetFixtureList() == nullptr);
@@ -113,10 +117,10 @@ void Test::DrawSelection() {
     // The batch draws lines at the current width: each pass is flushed at its own.
     m_debugDraw.Flush();
     glLineWidth(k_highlightWidth + k_edgeGrowth);
-    DrawSelectionMarks(m_debugDraw, *m_selected, m_mouseJoint, k_edge, k_edgeGrowth);
+    DrawSelectionMarks(m_debugDraw, *m_selected, m_drag.Joint(), k_edge, k_edgeGrowth);
     m_debugDraw.Flush();
     glLineWidth(k_highlightWidth);
-    DrawSelectionMarks(m_debugDraw, *m_selected, m_mouseJoint, k_highlight, 0.0f);
+    DrawSelectionMarks(m_debugDraw, *m_selected, m_drag.Joint(), k_highlight, 0.0f);
     m_debugDraw.Flush();
     glLineWidth(1.0f);
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int k_lineHeight = 15;
-
 // Per-field maximum and sum of a step profile.
 void AccumulateProfile(const b2Profile& p, b2Profile* maxima, b2Profile* totals) {
     float b2Profile::*const fields[] = {&b2Profile::step,          &b2Profile::collide,
@@ -27,6 +25,8 @@ void Test::Step(Settings* settings) {
 }
 
 void Test::StepWorld(Settings* settings) {
+    ApplyQueued();
+    NoteStartSettings(settings);
     TakeWorldSwitches(settings);
     float timeStep = settings->hz > 0.0f ? 1.0f / settings->hz : 0.0f;
 
@@ -49,9 +49,13 @@ void Test::StepWorld(Settings* settings) {
     m_world->SetContinuousPhysics(settings->enableContinuous > 0);
     m_world->SetSubStepping(settings->enableSubStepping > 0);
 
-    m_pointCount = 0;
+    ClearContactPoints();
 
+    // Commands given while the world steps wait for the next frame.
+    m_stepping = true;
     m_world->Step(timeStep, settings->velocityIterations, settings->positionIterations);
+    m_stepping = false;
+    ++m_worldSteps;
 
     if (timeStep > 0.0f) ++m_stepCount;
 
@@ -61,18 +65,8 @@ void Test::StepWorld(Settings* settings) {
 void Test::DrawDebugLayer(Settings* settings) {
     m_world->DebugDraw();
     DrawSelection();
-    if (m_mouseJoint) {
-        const b2Vec2 p1 = m_mouseJoint->GetAnchorB();
-        const b2Vec2 p2 = m_mouseJoint->GetTarget();
-        m_debugDraw.DrawPoint(p1, 4.0f, b2Color(0.0f, 1.0f, 0.0f));
-        m_debugDraw.DrawPoint(p2, 4.0f, b2Color(0.0f, 1.0f, 0.0f));
-        m_debugDraw.DrawSegment(p1, p2, b2Color(0.8f, 0.8f, 0.8f));
-    }
-
-    if (m_bombSpawning) {
-        m_debugDraw.DrawPoint(m_bombSpawnPoint, 4.0f, b2Color(0.0f, 0.0f, 1.0f));
-        m_debugDraw.DrawSegment(m_mouseWorld, m_bombSpawnPoint, b2Color(0.8f, 0.8f, 0.8f));
-    }
+    m_drag.Draw(m_debugDraw);
+    m_bombs.DrawAim(m_debugDraw, m_drag.Pointer());
 
     if (settings->drawContactPoints) {
         const float impulseScale = 0.1f;
@@ -106,20 +100,21 @@ void Test::DrawDebugLayer(Settings* settings) {
 
 void Test::DrawOverlay(Settings* settings) {
     if (settings->pause) {
-        m_debugDraw.DrawString(5, m_textLine, "****PAUSED****");
-        m_textLine += k_lineHeight;
+        m_debugDraw.DrawString(k_textLeft, m_textLine, "****PAUSED****");
+        m_textLine += k_textLineHeight;
     }
 
     if (settings->drawStats) {
-        m_debugDraw.DrawString(5, m_textLine, "bodies/contacts/joints = %d/%d/%d",
+        m_debugDraw.DrawString(k_textLeft, m_textLine, "bodies/contacts/joints = %d/%d/%d",
                                m_world->GetBodyCount(), m_world->GetContactCount(),
                                m_world->GetJointCount());
-        m_textLine += k_lineHeight;
+        m_textLine += k_textLineHeight;
 
-        m_debugDraw.DrawString(5, m_textLine, "proxies/height/balance/quality = %d/%d/%d/%g",
+        m_debugDraw.DrawString(k_textLeft, m_textLine,
+                               "proxies/height/balance/quality = %d/%d/%d/%g",
                                m_world->GetProxyCount(), m_world->GetTreeHeight(),
                                m_world->GetTreeBalance(), double(m_world->GetTreeQuality()));
-        m_textLine += k_lineHeight;
+        m_textLine += k_textLineHeight;
     }
 
     const b2Profile& p = m_world->GetProfile();
@@ -154,18 +149,18 @@ void Test::DrawOverlay(Settings* settings) {
         for (const Line& line : lines) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            m_debugDraw.DrawString(5, m_textLine, line.format, double(p.*line.field),
+            m_debugDraw.DrawString(k_textLeft, m_textLine, line.format, double(p.*line.field),
                                    double(aveProfile.*line.field),
                                    double(m_maxProfile.*line.field));
 #pragma GCC diagnostic pop
-            m_textLine += k_lineHeight;
+            m_textLine += k_textLineHeight;
         }
     }
 }
 
 void Test::DrawTextLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        m_debugDraw.DrawString(5, m_textLine, "%s", line.c_str());
-        m_textLine += k_lineHeight;
+        m_debugDraw.DrawString(k_textLeft, m_textLine, "%s", line.c_str());
+        m_textLine += k_textLineHeight;
     }
 }

@@ -269,7 +269,7 @@ bool ScenePlayer::SaveSnapshot(std::string* savedPath, std::string* error) {
         *error = "the scene could not be read: there is no world of its own to save";
         return false;
     }
-    return SaveWorldSnapshot(*m_registry, m_world, m_folder,
+    return SaveWorldSnapshot(*m_registry, m_world.get(), m_folder,
                              std::filesystem::path(m_path).stem().string(), savedPath, error);
 }
 
@@ -278,5 +278,5 @@ bool ScenePlayer::SaveWorld(const std::string& path, std::string* error) {
         *error = "the scene could not be read: there is no world of its own to save";
         return false;
     }
-    return m_registry->writeToFile(m_world, path.c_str(), error);
+    return m_registry->writeToFile(m_world.get(), path.c_str(), error);
 }

@@ -56,12 +56,49 @@ std::string Key(const char* group, int index, const char* label) {
 }
 
 // A refused change says why in the Body window and in the notice line under the world.
-void Apply(const std::string& why) {
+void Report(const std::string& why) {
     BodyWindowState& s = State();
     if (why.empty()) return;
     s.refusal = why;
     s.refusalFrames = k_refusalFrames;
     ShellNotice("Refused: " + why);
+}
+
+// Every change goes to the running test as a command; a refusal is reported.
+void Submit(const Command& command) {
+    Report(ShellSubmit(command));
+}
+
+Command ForBody(CommandKind kind, b2Body* body) {
+    return BodyCommand(kind, body->GetWorld(), body);
+}
+
+Command ForFixture(CommandKind kind, b2Fixture* fixture) {
+    return FixtureCommand(kind, fixture->GetBody()->GetWorld(), fixture);
+}
+
+Command ForJoint(CommandKind kind, b2Joint* joint) {
+    return JointCommand(kind, joint->GetBodyA()->GetWorld(), joint);
+}
+
+Command WithValue(Command c, float value) {
+    c.value = value;
+    return c;
+}
+
+Command WithPoint(Command c, const b2Vec2& point) {
+    c.point = point;
+    return c;
+}
+
+Command WithNumber(Command c, int number) {
+    c.number = number;
+    return c;
+}
+
+Command WithFilter(Command c, const b2Filter& filter) {
+    c.filter = filter;
+    return c;
 }
 
 // The text fields of a number (two side by side with `count` 2) and its label, showing `shown`;
@@ -100,7 +137,7 @@ bool EditFloats(const std::string& key, const char* label, const float* current,
         out[i] = current[i];
         std::string why;
         if (typed.typed[i] && !ReadFloatText(typed.text[i], &out[i], &why)) {
-            Apply(FieldName(label) + ": " + why);
+            Report(FieldName(label) + ": " + why);
             return false;
         }
     }
@@ -140,7 +177,7 @@ bool EditBits(const std::string& key, const char* label, T current, bool hexadec
     std::string why;
     if (!ReadIntegerText(typed.text[0], std::numeric_limits<T>::min(),
                          std::numeric_limits<T>::max(), hexadecimal, &value, &why)) {
-        Apply(FieldName(label) + ": " + why);
+        Report(FieldName(label) + ": " + why);
         return false;
     }
     *out = static_cast<T>(value);
@@ -196,43 +233,45 @@ void BodyFields(Test& test, b2Body* body) {
     int type = static_cast<int>(body->GetType());
     ImGui::SetNextItemWidth(k_fieldWidth);
     if (ImGui::Combo("Type", &type, "static\0kinematic\0dynamic\0"))
-        Apply(bodyedit::SetType(body, static_cast<b2BodyType>(type)));
+        Submit(WithNumber(ForBody(CommandKind::BodyType, body), type));
     Record("Type");
 
     b2Vec2 v;
     float f;
     if (EditVec("Position", "Position", body->GetPosition(), &v))
-        Apply(bodyedit::SetPosition(body, v));
-    if (EditFloat("Angle", "Angle (rad)", body->GetAngle(), &f)) Apply(bodyedit::SetAngle(body, f));
+        Submit(WithPoint(ForBody(CommandKind::BodyPosition, body), v));
+    if (EditFloat("Angle", "Angle (rad)", body->GetAngle(), &f))
+        Submit(WithValue(ForBody(CommandKind::BodyAngle, body), f));
     if (EditVec("Velocity", "Velocity", body->GetLinearVelocity(), &v))
-        Apply(bodyedit::SetLinearVelocity(body, v));
+        Submit(WithPoint(ForBody(CommandKind::BodyLinearVelocity, body), v));
     if (EditFloat("Angular velocity", "Ang. velocity", body->GetAngularVelocity(), &f))
-        Apply(bodyedit::SetAngularVelocity(body, f));
+        Submit(WithValue(ForBody(CommandKind::BodyAngularVelocity, body), f));
 
     const b2Vec2 centre = body->GetWorldCenter();
     ImGui::Text("Mass %.6g   Inertia %.6g", double(body->GetMass()), double(body->GetInertia()));
     ImGui::Text("Centre of mass (%.5g, %.5g)", double(centre.x), double(centre.y));
 
     bool flag;
-    if (EditFlag("Awake", "Awake", body->IsAwake(), &flag)) Apply(bodyedit::SetAwake(body, flag));
+    if (EditFlag("Awake", "Awake", body->IsAwake(), &flag))
+        Submit(WithNumber(ForBody(CommandKind::BodyAwake, body), flag));
     ImGui::SameLine();
     if (EditFlag("Bullet", "Bullet", body->IsBullet(), &flag))
-        Apply(bodyedit::SetBullet(body, flag));
+        Submit(WithNumber(ForBody(CommandKind::BodyBullet, body), flag));
     ImGui::SameLine();
     if (EditFlag("Active", "Active", body->IsEnabled(), &flag))
-        Apply(bodyedit::SetActive(body, flag));
+        Submit(WithNumber(ForBody(CommandKind::BodyActive, body), flag));
     if (EditFlag("Sleep allowed", "Sleep allowed", body->IsSleepingAllowed(), &flag))
-        Apply(bodyedit::SetSleepingAllowed(body, flag));
+        Submit(WithNumber(ForBody(CommandKind::BodySleepingAllowed, body), flag));
     ImGui::SameLine();
     if (EditFlag("Fixed rotation", "Fixed rot.", body->IsFixedRotation(), &flag))
-        Apply(bodyedit::SetFixedRotation(body, flag));
+        Submit(WithNumber(ForBody(CommandKind::BodyFixedRotation, body), flag));
 
     if (EditFloat("Gravity scale", "Gravity scale", body->GetGravityScale(), &f))
-        Apply(bodyedit::SetGravityScale(body, f));
+        Submit(WithValue(ForBody(CommandKind::BodyGravityScale, body), f));
     if (EditFloat("Linear damping", "Lin. damping", body->GetLinearDamping(), &f))
-        Apply(bodyedit::SetLinearDamping(body, f));
+        Submit(WithValue(ForBody(CommandKind::BodyLinearDamping, body), f));
     if (EditFloat("Angular damping", "Ang. damping", body->GetAngularDamping(), &f))
-        Apply(bodyedit::SetAngularDamping(body, f));
+        Submit(WithValue(ForBody(CommandKind::BodyAngularDamping, body), f));
 }
 
 void FixtureFields(b2Fixture* fixture, int index) {
@@ -244,31 +283,31 @@ void FixtureFields(b2Fixture* fixture, int index) {
         ImGui::TextUnformatted(ShapeText(*fixture->GetShape()).c_str());
         float f;
         if (EditFloat(Key("Fixture", index, "Density"), "Density", fixture->GetDensity(), &f))
-            Apply(bodyedit::SetDensity(fixture, f));
+            Submit(WithValue(ForFixture(CommandKind::FixtureDensity, fixture), f));
         if (EditFloat(Key("Fixture", index, "Friction"), "Friction", fixture->GetFriction(), &f))
-            Apply(bodyedit::SetFriction(fixture, f));
+            Submit(WithValue(ForFixture(CommandKind::FixtureFriction, fixture), f));
         if (EditFloat(Key("Fixture", index, "Restitution"), "Restitution",
                       fixture->GetRestitution(), &f))
-            Apply(bodyedit::SetRestitution(fixture, f));
+            Submit(WithValue(ForFixture(CommandKind::FixtureRestitution, fixture), f));
         bool sensor;
         if (EditFlag(Key("Fixture", index, "Sensor"), "Sensor", fixture->IsSensor(), &sensor))
-            Apply(bodyedit::SetSensor(fixture, sensor));
+            Submit(WithNumber(ForFixture(CommandKind::FixtureSensor, fixture), sensor));
         b2Filter filter = fixture->GetFilterData();
         uint16 bits;
         int16 group;
         if (EditBits<uint16>(Key("Fixture", index, "Category"), "Category", filter.categoryBits,
                              true, &bits)) {
             filter.categoryBits = bits;
-            Apply(bodyedit::SetFilter(fixture, filter));
+            Submit(WithFilter(ForFixture(CommandKind::FixtureFilter, fixture), filter));
         }
         if (EditBits<uint16>(Key("Fixture", index, "Mask"), "Mask", filter.maskBits, true, &bits)) {
             filter.maskBits = bits;
-            Apply(bodyedit::SetFilter(fixture, filter));
+            Submit(WithFilter(ForFixture(CommandKind::FixtureFilter, fixture), filter));
         }
         if (EditBits<int16>(Key("Fixture", index, "Group"), "Group", filter.groupIndex, false,
                             &group)) {
             filter.groupIndex = group;
-            Apply(bodyedit::SetFilter(fixture, filter));
+            Submit(WithFilter(ForFixture(CommandKind::FixtureFilter, fixture), filter));
         }
         ImGui::TreePop();
     }
@@ -290,21 +329,22 @@ void JointFields(Test& test, b2Body* body, b2Joint* joint, int index) {
         float f;
         if (bodyedit::HasMotor(joint)) {
             if (EditFlag(Key("Joint", index, "Motor"), "Motor", d.motor, &flag))
-                Apply(bodyedit::EnableMotor(joint, flag));
+                Submit(WithNumber(ForJoint(CommandKind::JointMotor, joint), flag));
             if (EditFloat(Key("Joint", index, "Speed"), "Speed", d.speed, &f))
-                Apply(bodyedit::SetMotorSpeed(joint, f));
+                Submit(WithValue(ForJoint(CommandKind::JointMotorSpeed, joint), f));
             const char* strength =
                 joint->GetType() == e_prismaticJoint ? "Max force" : "Max torque";
             if (EditFloat(Key("Joint", index, "Max"), strength, d.maxForce, &f))
-                Apply(bodyedit::SetMaxMotorForce(joint, f));
+                Submit(WithValue(ForJoint(CommandKind::JointMaxMotorForce, joint), f));
         }
         if (bodyedit::HasLimits(joint)) {
             if (EditFlag(Key("Joint", index, "Limit"), "Limit", d.limit, &flag))
-                Apply(bodyedit::EnableLimit(joint, flag));
+                Submit(WithNumber(ForJoint(CommandKind::JointLimit, joint), flag));
             const float now[2] = {d.lower, d.upper};
             float typed[2];
             if (EditFloats(Key("Joint", index, "Limits"), "Lower, upper", now, 2, typed))
-                Apply(bodyedit::SetLimits(joint, typed[0], typed[1]));
+                Submit(WithPoint(ForJoint(CommandKind::JointLimits, joint),
+                                 b2Vec2(typed[0], typed[1])));
         }
         ImGui::TreePop();
     }
@@ -319,7 +359,7 @@ void DrawBodyWindow() {
     s.windowShown = false;
     Test* test = shell.test;
     // While a body is dragged the user looks at the world: the window waits for the release.
-    if (!test || !test->Selected() || test->m_mouseJoint) return;
+    if (!test || !test->Selected() || test->MouseJoint()) return;
     b2Body* body = test->Selected();
 
     const float right = float(shell.width - k_panelWidth);
@@ -345,7 +385,7 @@ void DrawBodyWindow() {
 
     std::vector<b2Joint*> joints;
     for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-        if (e->joint != test->m_mouseJoint) joints.insert(joints.begin(), e->joint);
+        if (e->joint != test->MouseJoint()) joints.insert(joints.begin(), e->joint);
     ImGui::Separator();
     ImGui::Text("Joints: %d", int(joints.size()));
     for (size_t i = 0; i < joints.size(); ++i) JointFields(*test, body, joints[i], int(i));
@@ -377,8 +417,8 @@ void PanelWorldSection() {
     ImGui::TextUnformatted("World");
     if (test) {
         b2Vec2 gravity;
-        if (EditVec("Gravity", "Gravity", test->m_world->GetGravity(), &gravity)) {
-            Apply(bodyedit::SetGravity(test->m_world, gravity));
+        if (EditVec("Gravity", "Gravity", test->World()->GetGravity(), &gravity)) {
+            Submit(WithPoint(Command{CommandKind::Gravity}, gravity));
         }
     }
     const BodyWindowState& s = State();

@@ -68,7 +68,7 @@ void DrawHelpOverlay() {
         if (!blend) glDisable(GL_BLEND);
     }
 
-    DebugDraw& draw = s.test->m_debugDraw;
+    DebugDraw& draw = s.test->Draw();
     int baseline = top + k_padding + kGlyphAscent + 2;
     for (const HelpLine& line : lines) {
         if (line.action)

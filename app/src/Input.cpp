@@ -84,7 +84,7 @@ void Keyboard(unsigned char key, int x, int y) {
             break;
 
         case 'r':
-            ShellCreateTest(s.testIndex);
+            ShellSubmit(Command{CommandKind::Restart});
             break;
 
         case ' ':
@@ -133,7 +133,7 @@ void KeyboardSpecial(int key, int x, int y) {
             SaveScreenshot(0);
             return;
         case GLUT_KEY_F5:
-            if (s.test) s.test->Reload();
+            ShellSubmit(Command{CommandKind::Reload});
             return;
         case GLUT_KEY_HOME:
             StopFollowing();
@@ -148,7 +148,9 @@ void KeyboardSpecial(int key, int x, int y) {
     // Ctrl alone moves every body the arrow's way (the origin the other way); Ctrl together
     // with Shift or Alt pans like a plain arrow.
     if (ShellModifiers() == GLUT_ACTIVE_CTRL) {
-        if (s.test) s.test->ShiftOrigin(b2Vec2(-k_originStep * dx, -k_originStep * dy));
+        Command shift{CommandKind::ShiftOrigin};
+        shift.point = b2Vec2(-k_originStep * dx, -k_originStep * dy);
+        ShellSubmit(shift);
     } else {
         StopFollowing();
         s.view.centre += b2Vec2(k_panStep * dx, k_panStep * dy);

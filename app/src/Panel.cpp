@@ -108,6 +108,19 @@ void CheckBox(const char* label, int* flag) {
     RecordItem(label);
 }
 
+// A spinner and a check box over a setting of the step: a change goes as a command.
+void SettingsSpinner(const char* label, CommandKind kind, int now, int lower, int upper) {
+    int value = now;
+    IntSpinner(label, &value, lower, upper);
+    if (value != now) ShellSubmit(SettingsCommand(kind, value));
+}
+
+void SettingsCheckBox(const char* label, CommandKind kind, int now) {
+    int flag = now;
+    CheckBox(label, &flag);
+    if (flag != now) ShellSubmit(SettingsCommand(kind, flag));
+}
+
 bool Button(const char* label) {
     const bool pressed = ImGui::Button(label, ImVec2(-1.0f, 0.0f));
     RecordItem(label);
@@ -139,14 +152,23 @@ void BuildPanel() {
     RecordItem("Tests");
     ImGui::Separator();
 
-    IntSpinner("Vel Iters", &settings.velocityIterations, 1, 500);
-    IntSpinner("Pos Iters", &settings.positionIterations, 0, 100);
-    FloatSpinner("Hertz", &settings.hz, 5.0f, 200.0f);
+    // What changes how the world steps goes as a command; the drawing switches are edited in place.
+    SettingsSpinner("Vel Iters", CommandKind::VelocityIterations, settings.velocityIterations, 1,
+                    500);
+    SettingsSpinner("Pos Iters", CommandKind::PositionIterations, settings.positionIterations, 0,
+                    100);
+    float hz = settings.hz;
+    FloatSpinner("Hertz", &hz, 5.0f, 200.0f);
+    if (hz != settings.hz) {
+        Command rate{CommandKind::Hertz};
+        rate.value = hz;
+        ShellSubmit(rate);
+    }
 
-    CheckBox("Sleep", &settings.enableSleep);
-    CheckBox("Warm Starting", &settings.enableWarmStarting);
-    CheckBox("Time of Impact", &settings.enableContinuous);
-    CheckBox("Sub-Stepping", &settings.enableSubStepping);
+    SettingsCheckBox("Sleep", CommandKind::Sleep, settings.enableSleep);
+    SettingsCheckBox("Warm Starting", CommandKind::WarmStarting, settings.enableWarmStarting);
+    SettingsCheckBox("Time of Impact", CommandKind::Continuous, settings.enableContinuous);
+    SettingsCheckBox("Sub-Stepping", CommandKind::SubStepping, settings.enableSubStepping);
 
     const ImGuiStyle& style = ImGui::GetStyle();
     const float drawHeight =

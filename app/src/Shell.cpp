@@ -25,8 +25,6 @@ ShellState& Shell() {
 namespace {
 
 constexpr int k_framePeriodMs = 16;
-// Left margin of a notice's lines, in pixels; their 8 x 13 font is 8 pixels a letter.
-constexpr int k_noticeLeft = 5;
 
 }  // namespace
 
@@ -50,6 +48,14 @@ void ShellCreateTest(int index) {
     ShellShowWindowTitle(ShellWindowTitle(*s.entry));
     // A scene's own switches first: the test's start-up choices and the user's come after.
     s.test->TakeWorldSwitches(&s.settings);
+}
+
+std::string ShellSubmit(const Command& command) {
+    ShellState& s = Shell();
+    if (!s.test) return "there is no test";
+    const std::string refusal = s.test->Submit(command, &s.settings);
+    if (s.test->RestartAsked()) ShellCreateTest(s.testIndex);
+    return refusal;
 }
 
 void ShellStart(int* argc, char** argv) {
@@ -116,7 +122,8 @@ void SimulationLoop() {
 
     FollowTrackedPoint();
     const View oldView = s.view;
-    s.test->m_textLine = 30;
+    s.test->BeginOverlay();
+    s.test->ApplyQueued();
     s.test->Step(&s.settings);
 
     // A test may move the view; written so that a NaN counts as a change.
@@ -126,18 +133,18 @@ void SimulationLoop() {
         Resize(s.width, s.height);
 
     DrawViewGuides();
-    s.test->DrawTitle(5, 15, s.entry->name);
+    s.test->DrawTitle(k_textLeft, k_titleBaseline, s.entry->name);
     if (s.helpShown) DrawHelpOverlay();
     if (s.noticeFrames > 0) {
         --s.noticeFrames;
         // A long notice (a snapshot's error names the file and the reason) is wrapped upwards
         // from the bottom edge at the drawing area's right edge, never running on under the panel.
-        const size_t columns = static_cast<size_t>(std::max(1, (s.tw - 2 * k_noticeLeft) / 8));
+        const size_t columns = static_cast<size_t>(std::max(1, (s.tw - 2 * k_textLeft) / 8));
         const std::vector<std::string> lines = WrapLines(s.notice, columns, 4);
         for (size_t i = 0; i < lines.size(); ++i)
-            s.test->m_debugDraw.DrawString(k_noticeLeft,
-                                           s.th - 8 - 15 * static_cast<int>(lines.size() - 1 - i),
-                                           "%s", lines[i].c_str());
+            s.test->Draw().DrawString(
+                k_textLeft, s.th - 8 - k_textLineHeight * static_cast<int>(lines.size() - 1 - i),
+                "%s", lines[i].c_str());
     }
     PanelDraw();
     glutSwapBuffers();
@@ -188,7 +195,10 @@ b2Vec2 ScreenToWorld(int x, int y) {
 
 void Restart(int) {
     ShellState& s = Shell();
-    ShellCreateTest(s.testIndex);
+    if (s.test)
+        ShellSubmit(Command{CommandKind::Restart});
+    else
+        ShellCreateTest(s.testIndex);
     Resize(s.width, s.height);
 }
 
@@ -215,14 +225,11 @@ void ShellShutdown() {
 }
 
 void Pause(int) {
-    Settings& settings = Shell().settings;
-    settings.pause = settings.pause == 0 ? 1 : 0;
+    ShellSubmit(Command{CommandKind::Pause});
 }
 
 void SingleStep(int) {
-    Settings& settings = Shell().settings;
-    settings.pause = 1;
-    settings.singleStep = 1;
+    ShellSubmit(Command{CommandKind::SingleStep});
 }
 
 int ShellModifiers() {

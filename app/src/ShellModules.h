@@ -2,11 +2,17 @@
 
 // What the shell's modules (frame and view, input, panel) share and no one else calls.
 
+#include "Command.h"
 #include "Shell.h"
 
 // Replaces the running test with a new one from row `index` of the table, and titles the window
 // after it.
 void ShellCreateTest(int index);
+
+// Hands `command` to the running test with the shell's settings (Test::Submit) and makes the test
+// anew when it asked for a restart. Empty when it was applied, else why it was refused (also when
+// there is no test).
+std::string ShellSubmit(const Command& command);
 
 // "Skyrig — " and the row's scene file name (without its folder), or the row's name for a test
 // built in code; shown as the title of the current window (WindowTitle.cpp).

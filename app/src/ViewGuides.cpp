@@ -103,8 +103,8 @@ void DrawViewGuides() {
         if (pixel.x < 0.0f || pixel.x > float(s.tw) || pixel.y < 0.0f || pixel.y > float(s.th))
             DrawArrowTowards(pixel);
     }
-    if (HasFixtures(*test->m_world) && !AnyBodyInView(*test->m_world)) {
+    if (HasFixtures(*test->World()) && !AnyBodyInView(*test->World())) {
         const int width = kGlyphWidth * static_cast<int>(strlen(k_lostHint));
-        test->m_debugDraw.DrawString((s.tw - width) / 2, s.th / 2, "%s", k_lostHint);
+        test->Draw().DrawString((s.tw - width) / 2, s.th / 2, "%s", k_lostHint);
     }
 }

@@ -44,12 +44,12 @@ void BM_DemoStepWithoutDrawing(benchmark::State& state) {
     StartShellOnce();
     SkyrigPlatform::SetMode(static_cast<TargetMode>(state.range(0)));
     SkyrigPlatform demo;
-    const float dt = 1.0f / 60.0f;
+    Settings settings;
+    const float dt = 1.0f / settings.hz;
     for (auto _ : state) {
         demo.MoveDynamicTarget();
         demo.RunController();
-        demo.m_world->Step(dt, 8, 3);
-        ++demo.m_stepCount;
+        demo.StepWorld(&settings);
         demo.EmitSmoke();
         for (Particle& particle : demo.SmokeRing().Particles()) AdvanceParticle(particle, dt);
         demo.CheckArrival();

@@ -147,7 +147,7 @@ FrameTimes TimedFrames(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Frame();
-        stepMs += Shell().test->m_world->GetProfile().step;
+        stepMs += Shell().test->World()->GetProfile().step;
     }
     glFinish();
     const double totalMs =

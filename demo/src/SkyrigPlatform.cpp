@@ -76,8 +76,20 @@ b2Body* SkyrigPlatform::CurrentStaticTarget() const {
 }
 
 void SkyrigPlatform::Keyboard(unsigned char key) {
-    if (key == 'a') SetMode(NextTargetMode(Mode()));
+    if (key == 'a') {
+        Command mode{CommandKind::TargetMode};
+        mode.number = static_cast<int>(NextTargetMode(Mode()));
+        Submit(mode, nullptr);
+    }
     if (key == 'f') SetFollowsPlatform(!FollowsPlatform());
+}
+
+std::string SkyrigPlatform::ApplyOwn(const Command& command) {
+    if (command.kind != CommandKind::TargetMode) return Test::ApplyOwn(command);
+    if (command.number < 0 || command.number > static_cast<int>(TargetMode::Dynamic))
+        return "no such target mode";
+    SetMode(static_cast<TargetMode>(command.number));
+    return {};
 }
 
 void SkyrigPlatform::ChooseStartSettings(Settings* settings) {

@@ -99,16 +99,16 @@ TEST_F(InputTest, ShellKeysActAndEveryOtherKeyGoesToTheTest) {
     Keyboard('p', 0, 0);
     EXPECT_EQ(Shell().settings.pause, 0);
 
-    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    EXPECT_EQ(Probe()->Bomb(), nullptr);
     Keyboard(' ', 0, 0);
-    EXPECT_NE(Probe()->m_bomb, nullptr);
+    EXPECT_NE(Probe()->Bomb(), nullptr);
 
     const int before = Log().constructed;
     Shell().view.zoom = 2.0f;
     Shell().view.centre.Set(1.0f, 2.0f);
     Keyboard('r', 0, 0);
     EXPECT_EQ(Log().constructed, before + 1);
-    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    EXPECT_EQ(Probe()->Bomb(), nullptr);
     EXPECT_EQ(Shell().view.zoom, 2.0f);
     EXPECT_EQ(Shell().view.centre, b2Vec2(1.0f, 2.0f));
 
@@ -231,32 +231,32 @@ TEST_F(InputTest, LeftButtonGrabsWithoutShiftAndAimsWithShiftAlone) {
         Restart(0);
         g_modifiers = c.modifiers;
         Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-        EXPECT_EQ(Probe()->m_bombSpawning, c.aims) << c.modifiers;
+        EXPECT_EQ(Probe()->BombAiming(), c.aims) << c.modifiers;
         const b2Vec2 p = ScreenToWorld(x, y);
-        EXPECT_EQ(Probe()->m_mouseWorld, p);
+        EXPECT_EQ(Probe()->MouseWorld(), p);
 
         // Drag 30 pixels right: the press grabs (a press alone only selects), and the joint's
         // target (or the aim) follows the cursor.
         MouseMotion(x + 30, y);
-        EXPECT_EQ(Probe()->m_mouseJoint != nullptr, c.grabs) << c.modifiers;
+        EXPECT_EQ(Probe()->MouseJoint() != nullptr, c.grabs) << c.modifiers;
         const b2Vec2 q = ScreenToWorld(x + 30, y);
-        EXPECT_EQ(Probe()->m_mouseWorld, q);
+        EXPECT_EQ(Probe()->MouseWorld(), q);
         if (c.grabs) {
-            EXPECT_EQ(Probe()->m_mouseJoint->GetTarget(), q);
+            EXPECT_EQ(Probe()->MouseJoint()->GetTarget(), q);
         }
 
         g_modifiers = 0;
         Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 30, y);
-        EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
-        EXPECT_FALSE(Probe()->m_bombSpawning);
+        EXPECT_EQ(Probe()->MouseJoint(), nullptr);
+        EXPECT_FALSE(Probe()->BombAiming());
         if (c.aims) {
-            ASSERT_NE(Probe()->m_bomb, nullptr);
-            EXPECT_EQ(Probe()->m_bomb->GetPosition(), p);
+            ASSERT_NE(Probe()->Bomb(), nullptr);
+            EXPECT_EQ(Probe()->Bomb()->GetPosition(), p);
             b2Vec2 v = p - q;
             v *= 30.0f;
-            EXPECT_EQ(Probe()->m_bomb->GetLinearVelocity(), v);
+            EXPECT_EQ(Probe()->Bomb()->GetLinearVelocity(), v);
         } else {
-            EXPECT_EQ(Probe()->m_bomb, nullptr);
+            EXPECT_EQ(Probe()->Bomb(), nullptr);
         }
     }
 }
@@ -272,22 +272,22 @@ TEST_F(InputTest, APressGrabsOnlyOnceThePointerHasMovedAFewPixels) {
 
     Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     EXPECT_EQ(Probe()->Selected(), box);
-    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
-    EXPECT_EQ(Probe()->m_world->GetJointCount(), 0);
+    EXPECT_EQ(Probe()->MouseJoint(), nullptr);
+    EXPECT_EQ(Probe()->World()->GetJointCount(), 0);
     EXPECT_FALSE(box->IsAwake());
     // A hand's tremor is no drag.
     MouseMotion(x + 2, y - 2);
-    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+    EXPECT_EQ(Probe()->MouseJoint(), nullptr);
     EXPECT_FALSE(box->IsAwake());
 
     MouseMotion(x + 12, y);
-    ASSERT_NE(Probe()->m_mouseJoint, nullptr);
+    ASSERT_NE(Probe()->MouseJoint(), nullptr);
     EXPECT_TRUE(box->IsAwake());
-    EXPECT_NEAR(Probe()->m_mouseJoint->GetAnchorB().x, pressed.x, 1e-5f);
-    EXPECT_NEAR(Probe()->m_mouseJoint->GetAnchorB().y, pressed.y, 1e-5f);
-    EXPECT_EQ(Probe()->m_mouseJoint->GetTarget(), ScreenToWorld(x + 12, y));
+    EXPECT_NEAR(Probe()->MouseJoint()->GetAnchorB().x, pressed.x, 1e-5f);
+    EXPECT_NEAR(Probe()->MouseJoint()->GetAnchorB().y, pressed.y, 1e-5f);
+    EXPECT_EQ(Probe()->MouseJoint()->GetTarget(), ScreenToWorld(x + 12, y));
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 12, y);
-    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
+    EXPECT_EQ(Probe()->MouseJoint(), nullptr);
 
     // A click that never moved: selected, and the world as it was.
     Restart(0);
@@ -297,7 +297,7 @@ TEST_F(InputTest, APressGrabsOnlyOnceThePointerHasMovedAFewPixels) {
     MouseMotion(x + 1, y);
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 1, y);
     EXPECT_EQ(Probe()->Selected(), box);
-    EXPECT_EQ(Probe()->m_world->GetJointCount(), 0);
+    EXPECT_EQ(Probe()->World()->GetJointCount(), 0);
     EXPECT_FALSE(box->IsAwake());
 }
 
@@ -315,7 +315,7 @@ TEST_F(InputTest, RightDragKeepsTheGrabbedWorldPointUnderTheCursor) {
         EXPECT_NEAR(under.x, grabbed.x, 1e-3f);
         EXPECT_NEAR(under.y, grabbed.y, 1e-3f);
     }
-    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);  // the right button grabs nothing
+    EXPECT_EQ(Probe()->MouseJoint(), nullptr);  // the right button grabs nothing
 
     Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 123, 650);
     const b2Vec2 centre = Shell().view.centre;
@@ -330,7 +330,7 @@ TEST_F(InputTest, MiddleButtonDoesNothing) {
     Mouse(GLUT_MIDDLE_BUTTON, GLUT_DOWN, x, y);
     MouseMotion(x + 50, y + 50);
     Mouse(GLUT_MIDDLE_BUTTON, GLUT_UP, x + 50, y + 50);
-    EXPECT_EQ(Probe()->m_mouseJoint, nullptr);
-    EXPECT_EQ(Probe()->m_bomb, nullptr);
+    EXPECT_EQ(Probe()->MouseJoint(), nullptr);
+    EXPECT_EQ(Probe()->Bomb(), nullptr);
     EXPECT_EQ(Shell().view.centre, centre);
 }

@@ -238,18 +238,18 @@ TEST_F(PanelTest, PauseAndSingleStepButtonsShareThePauseFlag) {
     ClickAt(x, y);
     EXPECT_EQ(Shell().settings.pause, 1);
     EXPECT_EQ(Shell().settings.singleStep, 0);
-    const int held = Shell().test->m_stepCount;
+    const int held = Shell().test->StepCount();
     RunShellFrames(3);
-    EXPECT_EQ(Shell().test->m_stepCount, held);
+    EXPECT_EQ(Shell().test->StepCount(), held);
 
     // While paused, each press advances exactly one step.
     ClickAt(x, y);
     RunShellFrames(3);
-    EXPECT_EQ(Shell().test->m_stepCount, held + 1);
+    EXPECT_EQ(Shell().test->StepCount(), held + 1);
     EXPECT_EQ(Shell().settings.singleStep, 0);
     ClickAt(x, y);
     RunShellFrames(3);
-    EXPECT_EQ(Shell().test->m_stepCount, held + 2);
+    EXPECT_EQ(Shell().test->StepCount(), held + 2);
     EXPECT_EQ(Shell().settings.pause, 1);
 }
 
@@ -267,19 +267,19 @@ TEST_F(PanelTest, ClickShorterThanAFrameStillPressesTheButton) {
 
 TEST_F(PanelTest, RestartButtonMakesAFreshTestAndTheClickNeverReachesIt) {
     const int before = Log().constructed;
-    Shell().test->m_mouseWorld.Set(123.0f, 456.0f);
+    Shell().test->MouseMove(b2Vec2(123.0f, 456.0f));
     int x, y;
     PanelCentre("Restart", &x, &y);
     ClickAt(x, y);
     EXPECT_EQ(Log().constructed, before + 1);
-    EXPECT_EQ(Shell().test->m_mouseWorld, b2Vec2(0.0f, 0.0f));
+    EXPECT_EQ(Shell().test->MouseWorld(), b2Vec2(0.0f, 0.0f));
     // Clicks on the panel's background are the panel's too.
-    Shell().test->m_mouseWorld.Set(1.0f, 2.0f);
+    Shell().test->MouseMove(b2Vec2(1.0f, 2.0f));
     ClickAt(1024 - 10, 760);
     Mouse(GLUT_RIGHT_BUTTON, GLUT_DOWN, 1024 - 10, 700);
     MouseMotion(100, 100);
     Mouse(GLUT_RIGHT_BUTTON, GLUT_UP, 100, 100);
-    EXPECT_EQ(Shell().test->m_mouseWorld, b2Vec2(1.0f, 2.0f));
+    EXPECT_EQ(Shell().test->MouseWorld(), b2Vec2(1.0f, 2.0f));
     EXPECT_EQ(Shell().view.centre, b2Vec2(0.0f, 20.0f));
     const float zoom = Shell().view.zoom;
     MouseWheel(0, 1, 1024 - 10, 300);

@@ -156,11 +156,13 @@ TEST_F(ViewTest, TinyWindowKeepsAFiniteView) {
 
 TEST_F(ViewTest, FrameCopiesHertzAndResetsTheTextLine) {
     Shell().settings.hz = 30.0f;
-    Shell().test->m_textLine = 400;
+    // 25 lines drawn leave the next line at 405.
+    Shell().test->DrawTextLines(std::vector<std::string>(25, ""));
+    ASSERT_EQ(Shell().test->TextLine(), 405);
     SimulationLoop();
     EXPECT_EQ(Shell().settings.hz, 30.0f);
     // 30 at the start of the frame, plus nothing drawn by the probe's Step.
-    EXPECT_EQ(Shell().test->m_textLine, 30);
+    EXPECT_EQ(Shell().test->TextLine(), 30);
 }
 
 // A test that moves the view centre in its Step gets the projection rebuilt that frame.

@@ -116,7 +116,7 @@ TEST_F(DemoShellTest, EverySwitchOffShowsThePicturesOnly) {
     Shell().settings = off;
     Restart(0);
     srand(1);
-    Demo()->m_world->SetDebugDraw(nullptr);
+    Demo()->World()->SetDebugDraw(nullptr);
     RunShellFrames(40);
     EXPECT_EQ(ReadFrame(), all);
 }
@@ -132,7 +132,7 @@ TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
     RunShellFrames(1);
     const Frame launched = ReadFrame();
     int x = 0, y = 0;
-    WorldToPixel(Demo()->m_bomb->GetPosition(), &x, &y);
+    WorldToPixel(Demo()->Bomb()->GetPosition(), &x, &y);
     int outline = 0;
     for (int py = y - 8; py <= y + 8; ++py)
         for (int px = x - 8; px <= x + 8; ++px) {
@@ -147,7 +147,7 @@ TEST_F(DemoShellTest, ABombIsVisibleOnceLaunchedPausedOrRunning) {
     Shell().settings.pause = 0;
     RunShellFrames(40);
     const Frame running = ReadFrame();
-    const b2Vec2 p = Demo()->m_bomb->GetPosition();
+    const b2Vec2 p = Demo()->Bomb()->GetPosition();
     EXPECT_LT(p.y, 29.0f);
     WorldToPixel(p, &x, &y);
     outline = 0;

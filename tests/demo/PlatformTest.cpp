@@ -103,15 +103,15 @@ TEST_F(Platform, CommittedSceneIsLoadedAndFoundByName) {
     // The loaded world took the base world's place, with the test as its contact listener and
     // one of the scene's own static bodies as the mouse joint's ground: no body was added, so a
     // snapshot holds what the file holds.
-    EXPECT_EQ(demo.m_groundBody->GetWorld(), demo.m_world);
-    EXPECT_EQ(demo.m_groundBody->GetType(), b2_staticBody);
-    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.m_world);
-    EXPECT_EQ(demo.m_world->GetContactManager().m_contactListener, &demo);
+    EXPECT_EQ(demo.GroundBody()->GetWorld(), demo.World());
+    EXPECT_EQ(demo.GroundBody()->GetType(), b2_staticBody);
+    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.World());
+    EXPECT_EQ(demo.World()->GetContactManager().m_contactListener, &demo);
     Worldsnap reader(false);
     std::string error;
     std::unique_ptr<b2World> read(reader.readFromFile("skyrig.json", error));
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(demo.m_world->GetBodyCount(), read->GetBodyCount());
+    EXPECT_EQ(demo.World()->GetBodyCount(), read->GetBodyCount());
 
     for (const char* name :
          {"jetA", "jetB", "rotaryJetL", "rotaryJetR", "sphere", "lightL", "lightR"}) {
@@ -171,7 +171,7 @@ TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
 
     settings.pause = 1;
     for (int i = 0; i < 5; ++i) demo.Step(&settings);
-    EXPECT_EQ(demo.m_stepCount, 20);
+    EXPECT_EQ(demo.StepCount(), 20);
     EXPECT_EQ(demo.Powers().directionalA, before.directionalA);
     EXPECT_EQ(demo.Powers().rotary, before.rotary);
     EXPECT_EQ(demo.PlatformBody()->GetPosition().y, position.y);
@@ -183,7 +183,7 @@ TEST_F(Platform, PausedStepsChangeNothingAndASingleStepRunsOnce) {
     settings.singleStep = 1;
     demo.Step(&settings);
     EXPECT_EQ(settings.singleStep, 0);
-    EXPECT_EQ(demo.m_stepCount, 21);
+    EXPECT_EQ(demo.StepCount(), 21);
     EXPECT_NE(demo.PlatformBody()->GetPosition().y, position.y);
     EXPECT_LT(particles[0].life, life);
 }
@@ -408,14 +408,14 @@ TEST_F(Platform, MissingOrUnreadableSceneKeepsTheBaseWorldAndSaysSoOnce) {
         EXPECT_NE(report[1].find(c.reason), std::string::npos) << report[1];
         for (const std::string& line : report) EXPECT_LE(line.size(), 96u) << line;
         EXPECT_FALSE(demo->SceneLoaded());
-        EXPECT_EQ(demo->m_world->GetBodyCount(), 1);  // the base world's ground body
-        EXPECT_EQ(demo->m_world->GetGravity().y, -10.0f);
+        EXPECT_EQ(demo->World()->GetBodyCount(), 1);  // the base world's ground body
+        EXPECT_EQ(demo->World()->GetGravity().y, -10.0f);
         EXPECT_EQ(demo->PlatformBody(), nullptr);
         EXPECT_FALSE(demo->Snapshot().hasPlatform);
         EXPECT_EQ(demo->SmokePicture(), nullptr);
         ClearAndLookAt(b2Vec2(0, 20), 50.0f);
         StepThroughAllModes(*demo);
-        EXPECT_EQ(demo->m_stepCount, 180);
+        EXPECT_EQ(demo->StepCount(), 180);
         EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::None);
     }
 }
@@ -449,7 +449,7 @@ TEST_P(PartialScenes, RunWithoutUsingWhatIsMissing) {
     EXPECT_TRUE(demo.PicturesNamed("background").empty());
     ClearAndLookAt(b2Vec2(0, 20), 50.0f);
     StepThroughAllModes(demo);
-    EXPECT_EQ(demo.m_stepCount, 180);
+    EXPECT_EQ(demo.StepCount(), 180);
     if (c.platform) {
         // Whatever the mode, a missing target leaves the platform holding its place in the air.
         const b2Vec2 p = demo.PlatformBody()->GetPosition();
@@ -487,7 +487,7 @@ TEST_F(Platform, AChangedSceneFileIsReadAgainAndItsBodiesFoundAnew) {
     EXPECT_TRUE(demo.ReloadIfChanged());
     EXPECT_EQ(demo.ReloadCount(), 1);
     ASSERT_NE(demo.PlatformBody(), nullptr);
-    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.m_world);
+    EXPECT_EQ(demo.PlatformBody()->GetWorld(), demo.World());
     EXPECT_EQ(demo.PlatformBody()->GetType(), b2_staticBody);
     EXPECT_EQ(demo.TargetBodies().size(), 2u);
     EXPECT_NE(demo.DynamicTargetBody(), nullptr);

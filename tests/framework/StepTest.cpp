@@ -64,9 +64,9 @@ TEST_F(StepTest, PauseStatisticsAndProfileDrawElevenLinesFrom30Every15Pixels) {
     settings.pause = 1;
     settings.drawStats = 1;
     settings.drawProfile = 1;
-    test.m_textLine = 30;
+    test.BeginOverlay();
     test.Step(&settings);
-    EXPECT_EQ(test.m_textLine, 195);
+    EXPECT_EQ(test.TextLine(), 195);
 
     const std::vector<int> bottoms = TextLineBottoms();
     ASSERT_EQ(bottoms.size(), 11u);
@@ -81,9 +81,9 @@ TEST_F(StepTest, StatisticsAloneDrawTwoLines) {
     BoxOnGround test;
     settings.drawShapes = 0;
     settings.drawStats = 1;
-    test.m_textLine = 30;
+    test.BeginOverlay();
     test.Step(&settings);
-    EXPECT_EQ(test.m_textLine, 60);
+    EXPECT_EQ(test.TextLine(), 60);
     EXPECT_EQ(TextLineBottoms().size(), 2u);
 }
 
@@ -93,24 +93,24 @@ TEST_F(StepTest, PauseHoldsTheWorldAndSingleStepAdvancesItOnce) {
     const b2Vec2 start = test.box->GetPosition();
     test.Step(&settings);
     EXPECT_EQ(test.box->GetPosition(), start);
-    EXPECT_EQ(test.m_stepCount, 0);
+    EXPECT_EQ(test.StepCount(), 0);
 
     settings.singleStep = 1;
     test.Step(&settings);
     EXPECT_EQ(settings.singleStep, 0);
     EXPECT_EQ(settings.pause, 1);
-    EXPECT_EQ(test.m_stepCount, 1);
+    EXPECT_EQ(test.StepCount(), 1);
     EXPECT_FLOAT_EQ(test.box->GetLinearVelocity().y, -10.0f / 60.0f);
     const b2Vec2 afterOne = test.box->GetPosition();
     EXPECT_LT(afterOne.y, start.y);
 
     test.Step(&settings);
     EXPECT_EQ(test.box->GetPosition(), afterOne);
-    EXPECT_EQ(test.m_stepCount, 1);
+    EXPECT_EQ(test.StepCount(), 1);
 
     settings.pause = 0;
     test.Step(&settings);
-    EXPECT_EQ(test.m_stepCount, 2);
+    EXPECT_EQ(test.StepCount(), 2);
     EXPECT_LT(test.box->GetPosition().y, afterOne.y);
 }
 
@@ -128,7 +128,7 @@ TEST_F(StepTest, RateAndSwitchesReachTheWorld) {
         settings.hz = c.hz;
         t.Step(&settings);
         EXPECT_FLOAT_EQ(t.box->GetLinearVelocity().y, c.expectedVy) << c.hz;
-        EXPECT_EQ(t.m_stepCount, c.steps) << c.hz;
+        EXPECT_EQ(t.StepCount(), c.steps) << c.hz;
     }
 
     settings.hz = 60.0f;
@@ -141,11 +141,11 @@ TEST_F(StepTest, RateAndSwitchesReachTheWorld) {
     settings.drawAABBs = 1;
     settings.drawCOMs = 1;
     test.Step(&settings);
-    EXPECT_FALSE(test.m_world->GetAllowSleeping());
-    EXPECT_FALSE(test.m_world->GetWarmStarting());
-    EXPECT_FALSE(test.m_world->GetContinuousPhysics());
-    EXPECT_TRUE(test.m_world->GetSubStepping());
-    EXPECT_EQ(test.m_debugDraw.GetFlags(),
+    EXPECT_FALSE(test.World()->GetAllowSleeping());
+    EXPECT_FALSE(test.World()->GetWarmStarting());
+    EXPECT_FALSE(test.World()->GetContinuousPhysics());
+    EXPECT_TRUE(test.World()->GetSubStepping());
+    EXPECT_EQ(test.Draw().GetFlags(),
               b2Draw::e_shapeBit | b2Draw::e_aabbBit | b2Draw::e_centerOfMassBit);
 }
 
@@ -155,7 +155,7 @@ TEST_F(StepTest, ProfileMaximaAndTotalsCoverEveryCallPausedOrNot) {
     for (int i = 0; i < 12; ++i) {
         settings.pause = i % 3 == 0 ? 1 : 0;
         test.Step(&settings);
-        const b2Profile& p = test.m_world->GetProfile();
+        const b2Profile& p = test.World()->GetProfile();
         float b2Profile::*const fields[] = {&b2Profile::step,          &b2Profile::collide,
                                             &b2Profile::solve,         &b2Profile::solveInit,
                                             &b2Profile::solveVelocity, &b2Profile::solvePosition,
@@ -163,12 +163,12 @@ TEST_F(StepTest, ProfileMaximaAndTotalsCoverEveryCallPausedOrNot) {
         for (auto f : fields) {
             maxima.*f = std::max(maxima.*f, p.*f);
             totals.*f += p.*f;
-            ASSERT_EQ(test.m_maxProfile.*f, maxima.*f) << "call " << i;
-            ASSERT_EQ(test.m_totalProfile.*f, totals.*f) << "call " << i;
+            ASSERT_EQ(test.MaxProfile().*f, maxima.*f) << "call " << i;
+            ASSERT_EQ(test.TotalProfile().*f, totals.*f) << "call " << i;
         }
     }
-    EXPECT_EQ(test.m_stepCount, 8);
-    EXPECT_GT(test.m_totalProfile.step, 0.0f);
+    EXPECT_EQ(test.StepCount(), 8);
+    EXPECT_GT(test.TotalProfile().step, 0.0f);
 }
 
 TEST_F(StepTest, ContactNormalsWinOverImpulsesAndFrictionAddsItsOwn) {
@@ -209,7 +209,7 @@ TEST_F(StepTest, ContactNormalsWinOverImpulsesAndFrictionAddsItsOwn) {
         settings.drawFrictionImpulse = c.friction;
         test.Step(&settings);
         // Two points from the regular step; continuous collision may report the contact again.
-        ASSERT_GE(test.m_pointCount, 2);
+        ASSERT_GE(test.ContactPointCount(), 2);
 
         const std::vector<Rgb> frame = GlTestWindow::Frame();
         EXPECT_FALSE(RowsWithColour(frame, persistBlue, 2).empty());
@@ -228,7 +228,7 @@ TEST_F(StepTest, MouseJointAndBombAimAreDrawn) {
     settings.pause = 1;
     test.Step(&settings);
     test.MouseDown(test.box->GetPosition());
-    ASSERT_NE(test.m_mouseJoint, nullptr);
+    ASSERT_NE(test.MouseJoint(), nullptr);
     ResetPixelView();
     SetUp();
     test.Step(&settings);

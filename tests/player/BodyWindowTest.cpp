@@ -231,7 +231,7 @@ TEST_F(BodyWindowTest, APressThatBecomesADragDragsAndSelectsTheDraggedBody) {
     RunShellFrames(1);
     MouseMotion(x + 40, y - 40);
     RunShellFrames(1);
-    EXPECT_NE(RunningPlayer()->m_mouseJoint, nullptr);
+    EXPECT_NE(RunningPlayer()->MouseJoint(), nullptr);
     EXPECT_EQ(SelectedName(), "plain");
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x + 40, y - 40);
     RunShellFrames(1);
@@ -321,7 +321,7 @@ TEST_F(BodyWindowTest, TypedValuesChangeTheBodyAndARefusedOneChangesNothing) {
     Type("Fixture 0/Friction", "0.5", false);
     ClickField("Gravity");
     EXPECT_EQ(fixture->GetFriction(), 0.5f);
-    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
+    EXPECT_EQ(RunningPlayer()->World()->GetGravity(), b2Vec2(0.0f, -10.0f));
     Press(13);
 
     Type("Fixture 0/Density", "2.5");
@@ -359,7 +359,7 @@ float GravityScale() {
     return NamedBody("pictured")->GetGravityScale();
 }
 float GravityX() {
-    return RunningPlayer()->m_world->GetGravity().x;
+    return RunningPlayer()->World()->GetGravity().x;
 }
 float Friction() {
     return NamedBody("pictured")->GetFixtureList()->GetFriction();
@@ -438,7 +438,7 @@ TEST_F(BodyWindowTest, TypingOneNumberOfAPairLeavesTheOtherAtItsFullValue) {
 TEST_F(BodyWindowTest, GravityFromTheWorldSectionChangesTheFall) {
     ClickWorld(NamedBody("plain")->GetPosition());
     Type("Gravity", "4");  // the x of the pair
-    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(4.0f, -10.0f));
+    EXPECT_EQ(RunningPlayer()->World()->GetGravity(), b2Vec2(4.0f, -10.0f));
     Shell().settings.pause = 0;
     const float x = NamedBody("plain")->GetPosition().x;
     RunShellFrames(30);
@@ -471,7 +471,7 @@ TEST_F(BodyWindowTest, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
     Press('r');
     EXPECT_EQ(NamedBody("broken")->GetFixtureList()->GetFriction(), 0.25f);
     EXPECT_EQ(NamedBody("broken")->GetGravityScale(), 1.0f);
-    EXPECT_EQ(RunningPlayer()->m_world->GetGravity(), b2Vec2(0.0f, -10.0f));
+    EXPECT_EQ(RunningPlayer()->World()->GetGravity(), b2Vec2(0.0f, -10.0f));
 }
 
 TEST_F(BodyWindowTest, AReloadKeepsTheSelectionByName) {

@@ -208,7 +208,7 @@ TEST_F(Player, AChangedFileIsReadAgainOnceItStopsChangingAndABrokenOneKeepsTheWo
     EXPECT_TRUE(player.ReloadIfChanged());
     EXPECT_EQ(player.ReloadCount(), 1);
     b2Body* box = nullptr;
-    for (b2Body* b = player.m_world->GetBodyList(); b; b = b->GetNext())
+    for (b2Body* b = player.World()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody && b->GetFixtureList()->GetType() == b2Shape::e_polygon)
             box = b;
     ASSERT_NE(box, nullptr);
@@ -266,12 +266,12 @@ TEST_F(Player, SnapshotsTakeTheFirstFreeNameAndReadBackBitForBit) {
                 return body;
         return nullptr;
     };
-    EXPECT_EQ(player.m_world->GetBodyCount(), reopened.m_world->GetBodyCount());
+    EXPECT_EQ(player.World()->GetBodyCount(), reopened.World()->GetBodyCount());
     for (const auto& kind : {std::make_pair(b2_staticBody, b2Shape::e_polygon),
                              std::make_pair(b2_dynamicBody, b2Shape::e_polygon),
                              std::make_pair(b2_dynamicBody, b2Shape::e_circle)}) {
-        const b2Body* a = find(player.m_world, kind.first, kind.second);
-        const b2Body* b = find(reopened.m_world, kind.first, kind.second);
+        const b2Body* a = find(player.World(), kind.first, kind.second);
+        const b2Body* b = find(reopened.World(), kind.first, kind.second);
         ASSERT_TRUE(a && b);
         EXPECT_EQ(std::memcmp(&a->GetPosition(), &b->GetPosition(), sizeof(b2Vec2)), 0);
         const float angleA = a->GetAngle(), angleB = b->GetAngle();
@@ -286,7 +286,7 @@ TEST_F(Player, SnapshotsTakeTheFirstFreeNameAndReadBackBitForBit) {
     ClearView();
     reopened.Step(&settings);
     b2Body* box = nullptr;
-    for (b2Body* body = reopened.m_world->GetBodyList(); body; body = body->GetNext())
+    for (b2Body* body = reopened.World()->GetBodyList(); body; body = body->GetNext())
         if (body->GetType() == b2_dynamicBody &&
             body->GetFixtureList()->GetType() == b2Shape::e_polygon)
             box = body;
@@ -504,7 +504,7 @@ struct HeldReads {
 };
 
 const b2Body* BoxOf(const ScenePlayer& player) {
-    for (const b2Body* b = player.m_world->GetBodyList(); b; b = b->GetNext())
+    for (const b2Body* b = player.World()->GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody && b->GetFixtureList()->GetType() == b2Shape::e_polygon)
             return b;
     return nullptr;
@@ -526,13 +526,13 @@ TEST_F(Player, AReloadReadsAwayFromTheFrameWhileTheRunningWorldGoesOn) {
     ASSERT_TRUE(held->WaitFilesRead(1));
     player.Reload();
     Settings settings = Running();
-    const int32 stepsBefore = player.m_stepCount;
+    const int32 stepsBefore = player.StepCount();
     for (int i = 0; i < 5; ++i) {
         ClearView();
         player.Step(&settings);
     }
     EXPECT_TRUE(player.ReadPending());
-    EXPECT_EQ(player.m_stepCount, stepsBefore + 5);
+    EXPECT_EQ(player.StepCount(), stepsBefore + 5);
     const b2Body* box = BoxOf(player);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->GetPosition().x, -5.0f);

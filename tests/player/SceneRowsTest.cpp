@@ -169,7 +169,7 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     GoToRow(1);
     const std::string path = g_dir + "/bridge.json";
     const std::string original = ReadText(path);
-    const int bodies = Player()->m_world->GetBodyCount();
+    const int bodies = Player()->World()->GetBodyCount();
     // The player's file watch reads this clock: frames 50 ms apart, without waiting for them.
     static ScenePlayer::TimePoint now;
     Player()->SetClock([] { return now; });
@@ -187,7 +187,7 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     std::ofstream(path, std::ios::trunc) << original.substr(0, original.size() / 2);
     framesFor(900);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Player()->m_world->GetBodyCount(), bodies);
+    EXPECT_EQ(Player()->World()->GetBodyCount(), bodies);
     ASSERT_FALSE(Player()->Report().empty());
     EXPECT_EQ(Player()->Report()[0], "Could not reload the scene file; the running world stays.");
 
@@ -199,7 +199,7 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     framesFor(900);
     EXPECT_TRUE(Player()->Report().empty());
     EXPECT_GE(Player()->ReloadCount(), 1);
-    EXPECT_EQ(Player()->m_world->GetBodyCount(), bodies);
+    EXPECT_EQ(Player()->World()->GetBodyCount(), bodies);
     EXPECT_EQ(Shell().view.centre, b2Vec2(1.0f, 18.0f));
     EXPECT_EQ(Shell().settings.drawAABBs, 1);
     Shell().settings.drawAABBs = 0;
@@ -224,7 +224,7 @@ TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
     std::string error;
     std::unique_ptr<b2World> read(reader.readFromFile(first.c_str(), error));
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(States(read.get()), States(Player()->m_world));
+    EXPECT_EQ(States(read.get()), States(Player()->World()));
     EXPECT_EQ(reader.getReadWarnings().size(), 0u);
     std::vector<WorldsnapImage*> images;
     EXPECT_EQ(reader.getAllImages(images), 46);
@@ -255,7 +255,7 @@ TEST(SceneRowsTest, TheDemosSnapshotGoesIntoTheDemosFolder) {
     std::string error;
     std::unique_ptr<b2World> read(reader.readFromFile(path.c_str(), error));
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(States(read.get()), States(Shell().test->m_world));
+    EXPECT_EQ(States(read.get()), States(Shell().test->World()));
     EXPECT_NE(reader.getBodyByName("platform"), nullptr);
     GoToRow(1);
 }

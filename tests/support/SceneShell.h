@@ -30,7 +30,7 @@ inline ScenePlayer* RunningPlayer() {
 // The running scene's body of that name; a failure, and null, when there is none.
 inline b2Body* NamedBody(const char* name) {
     ScenePlayer* player = RunningPlayer();
-    for (b2Body* b : BodiesInFileOrder(player->m_world))
+    for (b2Body* b : BodiesInFileOrder(player->World()))
         if (player->BodyName(b) == name) return b;
     ADD_FAILURE() << "no body " << name;
     return nullptr;

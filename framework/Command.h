@@ -1,0 +1,112 @@
+#pragma once
+
+// A change to the running world or to how it steps, as a small value: what to change and the
+// values to change it to. Bodies, fixtures and joints are named by their index in file order (the
+// order they were made in), never by pointer, so that a run's commands apply to a world read
+// afresh from the same file. A bomb carries the place and velocity it was launched with.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Settings.h"
+
+enum class CommandKind {
+    // The mouse joint: made from the ground body to `body` at `point`, its target moved to
+    // `point`, destroyed.
+    Grab,
+    MoveGrab,
+    Release,
+    // A bomb at `point` flying at `vector`, in place of the previous one.
+    LaunchBomb,
+    // Every body moves by -`point`.
+    ShiftOrigin,
+    // The Body window's edits of `body`: `number` the type or the flag, `value` a number,
+    // `point` a position or a velocity.
+    BodyType,
+    BodyPosition,
+    BodyAngle,
+    BodyLinearVelocity,
+    BodyAngularVelocity,
+    BodyAwake,
+    BodyBullet,
+    BodyActive,
+    BodySleepingAllowed,
+    BodyFixedRotation,
+    BodyGravityScale,
+    BodyLinearDamping,
+    BodyAngularDamping,
+    // Of fixture `item` of `body`: `value`, the sensor flag in `number`, or `filter`.
+    FixtureDensity,
+    FixtureFriction,
+    FixtureRestitution,
+    FixtureSensor,
+    FixtureFilter,
+    // Of joint `item`: the flag in `number`, `value`, or the limits (lower, upper) in `point`.
+    JointMotor,
+    JointMotorSpeed,
+    JointMaxMotorForce,
+    JointLimit,
+    JointLimits,
+    // The world's gravity, `point`.
+    Gravity,
+    // How the world steps: the rate in `value`, iterations and switches in `number`.
+    Hertz,
+    VelocityIterations,
+    PositionIterations,
+    Sleep,
+    WarmStarting,
+    Continuous,
+    SubStepping,
+    // Pause toggles; a single step pauses and steps once.
+    Pause,
+    SingleStep,
+    // The test starts again from its file or its code (the shell makes it anew).
+    Restart,
+    // A test read from a file reads it again.
+    Reload,
+    // The demo's target mode becomes `number`.
+    TargetMode,
+};
+
+struct Command {
+    Command() = default;
+    explicit Command(CommandKind k) : kind(k) {}
+
+    CommandKind kind = CommandKind::Release;
+    int body = -1;
+    int item = -1;
+    b2Vec2 point{0.0f, 0.0f};
+    b2Vec2 vector{0.0f, 0.0f};
+    float value = 0.0f;
+    int number = 0;
+    b2Filter filter;
+};
+
+// One applied command and the step it took effect before: the count of Test::StepWorld calls
+// the run had made (a paused frame's call counts too).
+struct LoggedCommand {
+    int64_t step = 0;
+    Command command;
+};
+
+// What a run did to its world: the settings it started with and its commands in order.
+struct CommandLog {
+    bool started = false;
+    Settings start;
+    std::vector<LoggedCommand> entries;
+};
+
+// The index of `body` among the world's bodies in file order; -1 when it is none of them.
+int BodyIndex(b2World* world, const b2Body* body);
+// The index of `fixture` among its body's fixtures in file order.
+int FixtureIndex(const b2Fixture* fixture);
+// The index of `joint` among the world's joints in file order; -1 when it is none of them.
+int JointIndex(b2World* world, const b2Joint* joint);
+
+// Commands of the Body window and the World section, for the body, fixture or joint given.
+Command BodyCommand(CommandKind kind, b2World* world, const b2Body* body);
+Command FixtureCommand(CommandKind kind, b2World* world, const b2Fixture* fixture);
+Command JointCommand(CommandKind kind, b2World* world, const b2Joint* joint);
+Command SettingsCommand(CommandKind kind, int number);
