@@ -12,23 +12,9 @@
 
 #include "GlTestWindow.h"
 #include "SkyrigPlatform.h"
+#include "WorldBits.h"
 
 namespace {
-
-std::vector<uint32_t> WorldBits(b2World* world) {
-    std::vector<uint32_t> bits;
-    for (const b2Body* b : BodiesInFileOrder(world)) {
-        const float values[] = {
-            b->GetPosition().x,       b->GetPosition().y,       b->GetAngle(),
-            b->GetLinearVelocity().x, b->GetLinearVelocity().y, b->GetAngularVelocity()};
-        for (float v : values) {
-            uint32_t u;
-            std::memcpy(&u, &v, sizeof u);
-            bits.push_back(u);
-        }
-    }
-    return bits;
-}
 
 class RecordingDemo : public SkyrigPlatform {
 public:

@@ -135,20 +135,6 @@ std::string SelectedName() {
     return selected ? RunningPlayer()->BodyName(selected) : "(none)";
 }
 
-void WorldToScreen(b2Vec2 p, int* x, int* y) {
-    const ShellState& s = Shell();
-    const float halfW = 25.0f * s.view.zoom * float(s.tw) / float(s.th);
-    const float halfH = 25.0f * s.view.zoom;
-    *x = int(std::lround((p.x - (s.view.centre.x - halfW)) / (2.0f * halfW) * s.tw));
-    *y = int(std::lround(s.th - (p.y - (s.view.centre.y - halfH)) / (2.0f * halfH) * s.th));
-}
-
-void ClickWorld(b2Vec2 p) {
-    int x, y;
-    WorldToScreen(p, &x, &y);
-    ClickAt(x, y);
-}
-
 void Press(unsigned char key) {
     Keyboard(key, 0, 0);
     RunShellFrames(1);

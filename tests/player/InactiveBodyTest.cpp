@@ -64,20 +64,6 @@ public:
 
 ::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ShellOnScene);
 
-void WorldToScreen(b2Vec2 p, int* x, int* y) {
-    const ShellState& s = Shell();
-    const float halfW = 25.0f * s.view.zoom * float(s.tw) / float(s.th);
-    const float halfH = 25.0f * s.view.zoom;
-    *x = int(std::lround((p.x - (s.view.centre.x - halfW)) / (2.0f * halfW) * s.tw));
-    *y = int(std::lround(s.th - (p.y - (s.view.centre.y - halfH)) / (2.0f * halfH) * s.th));
-}
-
-void ClickWorld(b2Vec2 p) {
-    int x, y;
-    WorldToScreen(p, &x, &y);
-    ClickAt(x, y);
-}
-
 void LookAt(b2Vec2 centre, float zoom) {
     Shell().view.centre = centre;
     Shell().view.zoom = zoom;

@@ -16,6 +16,7 @@
 #include "ScenePlayer.h"
 #include "Shell.h"
 #include "ShellFrames.h"
+#include "WorldBits.h"
 
 namespace {
 
@@ -24,22 +25,6 @@ const char* const k_scenes[] = {"bridge.json", "buggy.json", "gears.json", "pend
 
 std::string ScenePath(const char* name) {
     return std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets/scenes/" + name;
-}
-
-// Every body's position, angle and velocities as bit patterns, in file order.
-std::vector<uint32_t> WorldBits(b2World* world) {
-    std::vector<uint32_t> bits;
-    for (const b2Body* b : BodiesInFileOrder(world)) {
-        const float values[] = {
-            b->GetPosition().x,       b->GetPosition().y,       b->GetAngle(),
-            b->GetLinearVelocity().x, b->GetLinearVelocity().y, b->GetAngularVelocity()};
-        for (float v : values) {
-            uint32_t u;
-            std::memcpy(&u, &v, sizeof u);
-            bits.push_back(u);
-        }
-    }
-    return bits;
 }
 
 // The scene player, keeping its world's state after every step it makes.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,21 @@ inline b2Body* NamedBody(const char* name) {
         if (player->BodyName(b) == name) return b;
     ADD_FAILURE() << "no body " << name;
     return nullptr;
+}
+
+// The window pixel of world point p in the view the shell shows (the world area, rows from the
+// top).
+inline void WorldToScreen(b2Vec2 p, int* x, int* y) {
+    const ShellState& s = Shell();
+    const float halfW = 25.0f * s.view.zoom * float(s.tw) / float(s.th);
+    const float halfH = 25.0f * s.view.zoom;
+    *x = int(std::lround((p.x - (s.view.centre.x - halfW)) / (2.0f * halfW) * s.tw));
+    *y = int(std::lround(s.th - (p.y - (s.view.centre.y - halfH)) / (2.0f * halfH) * s.th));
+}
+
+// A left click on world point p.
+inline void ClickWorld(b2Vec2 p) {
+    int x, y;
+    WorldToScreen(p, &x, &y);
+    ClickAt(x, y);
 }
