@@ -29,7 +29,7 @@ std::unique_ptr<ShellContext> g_fallback;
 ShellContext& CurrentOrDefault() {
     if (!g_current) {
         g_fallback = std::make_unique<ShellContext>();
-        g_current = g_fallback.get();
+        SetCurrentContext(g_fallback.get());
     }
     return *g_current;
 }
@@ -41,13 +41,13 @@ ShellContext::~ShellContext() = default;
 
 ShellContext* CreateContext() {
     auto* context = new ShellContext;
-    if (!g_current) g_current = context;
+    if (!g_current) SetCurrentContext(context);
     return context;
 }
 
 void DestroyContext(ShellContext* context) {
     if (!context) context = g_current;
-    if (context == g_current) g_current = nullptr;
+    if (context == g_current) SetCurrentContext(nullptr);
     if (context == g_fallback.get())
         g_fallback.reset();
     else

@@ -1,8 +1,9 @@
 #pragma once
 
 // The state of the shell's modules that only the shell library sees: the panel's and the Body
-// window's last-drawn rectangles, a panel release held back a frame, and the number fields being
-// typed into. It lives in the current skyrig::ShellContext, beside ShellState.
+// window's last-drawn rectangles, a panel release held back a frame, the number fields being
+// typed into, and the pictures of the images drawn. It lives in the current skyrig::ShellContext,
+// beside ShellState.
 
 #include <imgui.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "NumberFields.h"
+#include "PictureTextureCache.h"
 #include "Shell.h"
 
 namespace skyrig {
@@ -50,6 +52,8 @@ struct ShellParts {
     // The text of number fields being typed into, by field. A click from one field into another
     // finishes the first in the frame the second starts, so more than one can be pending.
     std::map<ImGuiID, TypedText> pendingNumbers;
+    // The pictures the running test's images share; current while the context is.
+    PictureTextureCache pictures;
 };
 
 // The parts of the current context.
