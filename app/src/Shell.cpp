@@ -60,6 +60,7 @@ ShellContext* CurrentContext() {
 
 void SetCurrentContext(ShellContext* context) {
     g_current = context;
+    SetCurrentPictureTextures(context ? &context->parts().pictures : nullptr);
 }
 
 ShellParts& CurrentParts() {
