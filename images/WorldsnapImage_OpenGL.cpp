@@ -10,6 +10,7 @@
 #include "DecodedPictures.h"
 #include "ImageQuad.h"
 #include "PictureFile.h"
+#include "PictureTextureCache.h"
 
 namespace {
 
@@ -18,31 +19,18 @@ const WorldsnapImage* orEmptyRecord(const WorldsnapImage* image) {
     return image ? image : &empty;
 }
 
-// Textures shared by every image that names the same picture file, by whatever path and with
-// whichever magnification filter (each image sets its own when it draws): a picture is decoded
-// and uploaded once however many records name it. The texture is deleted when its last user lets
-// it go, so a later load reads the file again.
-struct SharedTexture {
-    GLuint id = 0;
-    int users = 0;
-    float aspect = 1.0f;              // the picture's width / height
-    GLint magnification = GL_LINEAR;  // as last set on the texture
-};
-
 std::map<std::string, SharedTexture>& SharedTextures() {
-    static std::map<std::string, SharedTexture> textures;
-    return textures;
+    return CurrentPictureTextures().textures;
 }
+
+PictureTextureCache* g_currentCache = nullptr;
 
 GLint MagnificationFilter(bool linear) {
     return linear ? GL_LINEAR : GL_NEAREST;
 }
 
-// Why each picture file that could not be used was refused, by its real file; each is said once
-// per process, however many records name it by whatever path.
 std::map<std::string, std::string>& PictureRefusals() {
-    static std::map<std::string, std::string> refusals;
-    return refusals;
+    return CurrentPictureTextures().refusals;
 }
 
 // Uploads a picture, decoded here unless `decoded` holds it; 0, with the reason, when it cannot
@@ -110,6 +98,16 @@ void ReleaseTexture(GLuint id) {
 }
 
 }  // namespace
+
+PictureTextureCache& CurrentPictureTextures() {
+    // For programs that keep no cache of their own (tools, tests of the images alone).
+    static PictureTextureCache libraryCache;
+    return g_currentCache ? *g_currentCache : libraryCache;
+}
+
+void SetCurrentPictureTextures(PictureTextureCache* cache) {
+    g_currentCache = cache;
+}
 
 // Changing a texture's state every frame is costly for the GL, and most pictures are drawn one
 // way only: the filter is set only when it differs from the one last set.

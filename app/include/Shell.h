@@ -6,7 +6,9 @@
 // main() is ShellStart + ShellRun; other programs (the headless driver, tests) drive the same
 // frame by calling ShellStart, then SimulationLoop once per frame. Note that glutMainLoopEvent
 // runs SimulationLoop itself when the window system asks for a redraw (for example when the
-// window is first shown). Everything the shell keeps is in one record, Shell().
+// window is first shown). Everything the shell keeps is in one context, skyrig::ShellContext, that
+// the program creates and owns (as Dear ImGui keeps its state in one context); Shell() is the
+// current context's record.
 
 #include <box2d/box2d.h>
 
@@ -19,6 +21,7 @@ struct Control;
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,55 @@ struct ShellState {
     bool helpShown = false;
 };
 
+namespace skyrig {
+
+// The modules' own state (panel, Body window, number fields), private to the shell library.
+struct ShellParts;
+
+// Everything the shell keeps: its record and its modules' state. A program makes one with
+// CreateContext before it starts the shell and ends it with DestroyContext after ShellShutdown.
+class ShellContext {
+public:
+    ShellContext();
+    ~ShellContext();
+    ShellContext(const ShellContext&) = delete;
+    ShellContext& operator=(const ShellContext&) = delete;
+
+    ShellState state;
+    ShellParts& parts() { return *parts_; }
+
+private:
+    std::unique_ptr<ShellParts> parts_;
+};
+
+// Makes a context, and makes it the current one when there is none. The caller owns it.
+ShellContext* CreateContext();
+// Ends `context` (the current one when null); there is no current context after ending it.
+void DestroyContext(ShellContext* context = nullptr);
+// The context the shell's calls use; null when there is none.
+ShellContext* CurrentContext();
+void SetCurrentContext(ShellContext* context);
+
+// A context made current for a scope and ended with it; the one current before comes back.
+class ScopedContext {
+public:
+    ScopedContext() : previous_(CurrentContext()), context_(CreateContext()) {
+        SetCurrentContext(context_);
+    }
+    ~ScopedContext() {
+        DestroyContext(context_);
+        SetCurrentContext(previous_);
+    }
+    ScopedContext(const ScopedContext&) = delete;
+    ScopedContext& operator=(const ScopedContext&) = delete;
+
+private:
+    ShellContext* previous_;
+    ShellContext* context_;
+};
+
+}  // namespace skyrig
+
 // How far, in pixels, the pointer moves with the left button held before a press grabs.
 constexpr int k_grabDistancePixels = 4;
 
@@ -142,7 +194,8 @@ std::vector<uint8_t> ReadWindowPixels();
 const std::vector<Control>& ShellKeyControls();
 const std::vector<Control>& ShellMouseControls();
 
-// The one shell state of the process.
+// The current context's record. A driver that made no context gets one on first use, kept until the
+// process ends.
 ShellState& Shell();
 
 // Modifier keys as the shell sees them (through modifiersSource when set).

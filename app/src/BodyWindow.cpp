@@ -15,6 +15,7 @@
 #include "NumberFields.h"
 #include "NumberText.h"
 #include "ShellModules.h"
+#include "ShellParts.h"
 #include "Test.h"
 
 namespace {
@@ -23,25 +24,11 @@ constexpr float k_windowWidth = 260.0f;
 constexpr float k_fieldWidth = 130.0f;
 constexpr int k_refusalFrames = 300;
 
-struct Rect {
-    float x0, y0, x1, y1;
-};
-
-struct BodyWindowState {
-    // Screen rectangles of the fields drawn in the last frame, by key, for tests that click.
-    std::map<std::string, Rect> items;
-    // The Body window's rectangle in the last frame; empty when it was not shown.
-    Rect window{0, 0, 0, 0};
-    bool windowShown = false;
-    std::string refusal;
-    int refusalFrames = 0;
-    bool cursorKnown = false;
-    int cursorX = 0, cursorY = 0;
-};
+using skyrig::BodyWindowState;
+using Rect = skyrig::ScreenRect;
 
 BodyWindowState& State() {
-    static BodyWindowState state;
-    return state;
+    return skyrig::CurrentParts().bodyWindow;
 }
 
 void Record(const std::string& key) {

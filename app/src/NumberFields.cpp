@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <map>
 
+#include "ShellParts.h"
+
 namespace {
 
-// The text of fields being typed into, by field. A click from one field into another finishes
-// the first in the frame the second starts, so more than one can be pending.
 std::map<ImGuiID, TypedText>& Pending() {
-    static std::map<ImGuiID, TypedText> pending;
-    return pending;
+    return skyrig::CurrentParts().pendingNumbers;
 }
 
 }  // namespace

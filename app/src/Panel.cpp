@@ -15,32 +15,26 @@
 #include "NumberText.h"
 #include "Shell.h"
 #include "ShellModules.h"
+#include "ShellParts.h"
 
 namespace {
 
-struct Rect {
-    float x0, y0, x1, y1;
-};
+std::map<std::string, skyrig::ScreenRect>& ItemRects() {
+    return skyrig::CurrentParts().panel.itemRects;
+}
 
-// Screen rectangles of the controls drawn in the last frame, by label, for tests that click.
-std::map<std::string, Rect>& ItemRects() {
-    static std::map<std::string, Rect> rects;
-    return rects;
+skyrig::DeferredRelease& HeldRelease() {
+    return skyrig::CurrentParts().panel.deferredRelease;
 }
 
 void RecordItem(const char* label, float width = -1.0f) {
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    ItemRects()[label] = Rect{min.x, min.y, width > 0.0f ? min.x + width : max.x, max.y};
+    ItemRects()[label] =
+        skyrig::ScreenRect{min.x, min.y, width > 0.0f ? min.x + width : max.x, max.y};
 }
 
 constexpr float k_spinnerWidth = 110.0f;
-
-struct DeferredRelease {
-    bool pending = false;
-    int button = 0, x = 0, y = 0;
-};
-DeferredRelease deferredRelease;
 
 // A number field with "-" and "+" buttons after it (stepping by 1, by 10 with Ctrl), laid out as
 // ImGui lays out a stepped field, `k_spinnerWidth` wide before the label. Typed text is read whole:
@@ -223,6 +217,7 @@ void PanelDraw() {
     ImGui::Render();
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
 
+    skyrig::DeferredRelease& deferredRelease = HeldRelease();
     if (deferredRelease.pending) {
         deferredRelease.pending = false;
         ImGui_ImplGLUT_MouseFunc(deferredRelease.button, GLUT_UP, deferredRelease.x,
@@ -249,7 +244,7 @@ void PanelDeferReleaseIfUnseen(int button, int x, int y) {
     // The panel has seen the press when the last frame began with the button down.
     if (io.MouseDownDuration[index] >= 0.0f) return;
     io.MouseDown[index] = true;
-    deferredRelease = DeferredRelease{true, button, x, y};
+    HeldRelease() = skyrig::DeferredRelease{true, button, x, y};
 }
 
 void PanelShutdown() {

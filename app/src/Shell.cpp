@@ -14,12 +14,63 @@
 #endif
 
 #include "ShellModules.h"
+#include "ShellParts.h"
 #include "Test.h"
 #include "TextLines.h"
 
+namespace skyrig {
+
+namespace {
+
+ShellContext* g_current = nullptr;
+// The context made for drivers (tests) that use the shell without making one first.
+std::unique_ptr<ShellContext> g_fallback;
+
+ShellContext& CurrentOrDefault() {
+    if (!g_current) {
+        g_fallback = std::make_unique<ShellContext>();
+        SetCurrentContext(g_fallback.get());
+    }
+    return *g_current;
+}
+
+}  // namespace
+
+ShellContext::ShellContext() : parts_(std::make_unique<ShellParts>()) {}
+ShellContext::~ShellContext() = default;
+
+ShellContext* CreateContext() {
+    auto* context = new ShellContext;
+    if (!g_current) SetCurrentContext(context);
+    return context;
+}
+
+void DestroyContext(ShellContext* context) {
+    if (!context) context = g_current;
+    if (context == g_current) SetCurrentContext(nullptr);
+    if (context == g_fallback.get())
+        g_fallback.reset();
+    else
+        delete context;
+}
+
+ShellContext* CurrentContext() {
+    return g_current;
+}
+
+void SetCurrentContext(ShellContext* context) {
+    g_current = context;
+    SetCurrentPictureTextures(context ? &context->parts().pictures : nullptr);
+}
+
+ShellParts& CurrentParts() {
+    return CurrentOrDefault().parts();
+}
+
+}  // namespace skyrig
+
 ShellState& Shell() {
-    static ShellState state;
-    return state;
+    return skyrig::CurrentOrDefault().state;
 }
 
 namespace {

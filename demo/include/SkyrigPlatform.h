@@ -135,6 +135,14 @@ protected:
     void AfterFrame(const Settings& settings) override;
 
 private:
+    // What outlives each demo (a restart makes a new one): its folder, the target mode and the
+    // view's following, kept in one record of the demo's.
+    struct LastingState {
+        std::string folder;
+        TargetMode mode = TargetMode::None;
+        bool followsPlatform = false;
+    };
+    static LastingState& Lasting();
     // The current static target; null when the index names none of the scene's.
     b2Body* CurrentStaticTarget() const;
 

@@ -5,27 +5,12 @@
 #include "DemoPictures.h"
 #include "Flight.h"
 
-namespace {
-
-// Outlives every demo, so that the mode survives a restart.
-TargetMode& ModeSetting() {
-    static TargetMode mode = TargetMode::None;
-    return mode;
-}
-
-bool& FollowSetting() {
-    static bool on = false;
-    return on;
-}
-
-}  // namespace
-
 bool SkyrigPlatform::FollowsPlatform() {
-    return FollowSetting();
+    return Lasting().followsPlatform;
 }
 
 void SkyrigPlatform::SetFollowsPlatform(bool on) {
-    FollowSetting() = on;
+    Lasting().followsPlatform = on;
 }
 
 std::vector<Control> SkyrigPlatform::Controls() const {
@@ -39,11 +24,11 @@ bool SkyrigPlatform::TrackedPoint(b2Vec2* point) const {
 }
 
 TargetMode SkyrigPlatform::Mode() {
-    return ModeSetting();
+    return Lasting().mode;
 }
 
 void SkyrigPlatform::SetMode(TargetMode mode) {
-    ModeSetting() = mode;
+    Lasting().mode = mode;
 }
 
 DemoSnapshot SkyrigPlatform::Snapshot() const {

@@ -14,11 +14,6 @@ namespace {
 const char* const k_sceneFile = "skyrig.json";
 const char* const k_smokeFile = "smoke.bmp";
 
-std::string& FolderSetting() {
-    static std::string folder;
-    return folder;
-}
-
 SceneReportStyle DemoReportStyle() {
     SceneReportStyle style;
     style.failureHeadline = "Could not load JSON file.";
@@ -28,12 +23,17 @@ SceneReportStyle DemoReportStyle() {
 
 }  // namespace
 
+SkyrigPlatform::LastingState& SkyrigPlatform::Lasting() {
+    static LastingState lasting;
+    return lasting;
+}
+
 void SkyrigPlatform::SetFolder(const std::string& folder) {
-    FolderSetting() = folder;
+    Lasting().folder = folder;
 }
 
 const std::string& SkyrigPlatform::Folder() {
-    return FolderSetting();
+    return Lasting().folder;
 }
 
 Test* SkyrigPlatform::Create() {

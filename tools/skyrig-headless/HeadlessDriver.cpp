@@ -126,6 +126,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
 
     int glutArgc = 1;
     char* glutArgv[] = {program, nullptr};
+    // The shell's context for this run, ended on every way out.
+    skyrig::ScopedContext context;
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
     ShellState& shell = Shell();
     shell.modifiersSource = [] { return g_heldModifiers; };

@@ -30,11 +30,14 @@ int main(int argc, char** argv) {
     }
     SkyrigPlatform::SetFolder(ChooseDemoFolder(line.dir, "skyrig.json", SKYRIG_ASSETS_DIR));
 
+    // The shell's context, owned here for the whole run.
+    skyrig::ShellContext* context = skyrig::CreateContext();
     Shell().table = TableWithScenes(line.scenes);
     if (!line.scenes.empty()) Shell().testIndex = CountTests(g_testEntries);
 
     int glutArgc = static_cast<int>(line.glutArgs.size()) - 1;
     ShellStart(&glutArgc, line.glutArgs.data());
     ShellRun();
+    skyrig::DestroyContext(context);
     return 0;
 }
