@@ -8,22 +8,25 @@
 // runs SimulationLoop itself when the window system asks for a redraw (for example when the
 // window is first shown). Everything the shell keeps is in one context, skyrig::ShellContext, that
 // the program creates and owns (as Dear ImGui keeps its state in one context); Shell() is the
-// current context's record.
+// current context's record. Every name here is in namespace skyrig, and its functions act on the
+// current context, as Dear ImGui's act on its current context.
 
 #include <box2d/box2d.h>
-
-#include "Settings.h"
-
-class Test;
-struct Control;
-
-// ---- The table of tests ----
 
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "Settings.h"
+
+class Test;
+struct Control;
+
+namespace skyrig {
+
+// ---- The table of tests ----
 
 using TestCreateFcn = Test* (*)();
 using FileTestCreateFcn = Test* (*)(const char* file);
@@ -108,8 +111,6 @@ struct ShellState {
     bool helpShown = false;
 };
 
-namespace skyrig {
-
 // The modules' own state (panel, Body window, number fields), private to the shell library.
 struct ShellParts;
 
@@ -154,8 +155,6 @@ private:
     ShellContext* previous_;
     ShellContext* context_;
 };
-
-}  // namespace skyrig
 
 // How far, in pixels, the pointer moves with the left button held before a press grabs.
 constexpr int k_grabDistancePixels = 4;
@@ -251,3 +250,5 @@ void SingleStep(int);
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1);
+
+}  // namespace skyrig

@@ -8,6 +8,8 @@
 #include "ShellModules.h"
 #include "Test.h"
 
+namespace skyrig {
+
 namespace {
 
 // Zoom limits of keys and wheel alike: from 0.02 (1.3 mm a pixel, still far coarser than a
@@ -274,3 +276,5 @@ void MouseWheel(int wheel, int direction, int x, int y) {
     s.view.zoom = newZoom;
     Resize(s.width, s.height);
 }
+
+}  // namespace skyrig

@@ -17,6 +17,8 @@
 #include "ShellModules.h"
 #include "ShellParts.h"
 
+namespace skyrig {
+
 namespace {
 
 std::map<std::string, skyrig::ScreenRect>& ItemRects() {
@@ -278,3 +280,5 @@ bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, floa
     *y1 = it->second.y1;
     return true;
 }
+
+}  // namespace skyrig

@@ -26,15 +26,15 @@ ShellContext* g_current = nullptr;
 // The context made for drivers (tests) that use the shell without making one first.
 std::unique_ptr<ShellContext> g_fallback;
 
-ShellContext& CurrentOrDefault() {
+}  // namespace
+
+ShellContext& CurrentOrDefaultContext() {
     if (!g_current) {
         g_fallback = std::make_unique<ShellContext>();
         SetCurrentContext(g_fallback.get());
     }
     return *g_current;
 }
-
-}  // namespace
 
 ShellContext::ShellContext() : parts_(std::make_unique<ShellParts>()) {}
 ShellContext::~ShellContext() = default;
@@ -64,13 +64,11 @@ void SetCurrentContext(ShellContext* context) {
 }
 
 ShellParts& CurrentParts() {
-    return CurrentOrDefault().parts();
+    return CurrentOrDefaultContext().parts();
 }
 
-}  // namespace skyrig
-
 ShellState& Shell() {
-    return skyrig::CurrentOrDefault().state;
+    return CurrentOrDefaultContext().state;
 }
 
 namespace {
@@ -288,11 +286,15 @@ int ShellModifiers() {
     return s.modifiersSource ? s.modifiersSource() : glutGetModifiers();
 }
 
+}  // namespace skyrig
+
 // The ImGui GLUT backend reads the modifier keys through this name (see app/CMakeLists.txt), so
 // drivers that call the input callbacks directly can supply them.
 extern "C" int ShellModifiersForPanel(void) {
-    return ShellModifiers();
+    return skyrig::ShellModifiers();
 }
+
+namespace skyrig {
 
 void ShellNotice(const std::string& text) {
     ShellState& s = Shell();
@@ -311,3 +313,5 @@ void SaveSnapshot(int) {
     else
         ShellNotice("No snapshot: " + error);
 }
+
+}  // namespace skyrig

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+using namespace skyrig;
+
 int g_modifiers = 0;
 
 ProbeLog& Log() {

@@ -1,22 +1,32 @@
 // A run of the real shell on each sample scene, driven through the real input paths (a drag, a
 // random bomb and an aimed one, Body window edits, the panel's switches, pause and single step,
 // the origin moved), is replayed from its command log on a scene player reading the same file
-// afresh: every body's position, angle and velocities agree bit for bit after every step.
+// afresh: every body's position, angle and velocities agree bit for bit after every step. So does
+// a run whose settings are given as a whole (as the headless driver's --set gives them) and whose
+// scene file changes while it runs, replayed with the file's text of each moment.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ScenePlayer.h"
+#include "SettingsCommands.h"
+#include "SettingsFields.h"
 #include "Shell.h"
 #include "ShellFrames.h"
+#include "TempDir.h"
 #include "WorldBits.h"
+
+using namespace skyrig;
 
 namespace {
 

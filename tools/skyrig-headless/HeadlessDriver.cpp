@@ -19,6 +19,8 @@
 #include "TestCatalog.h"
 #include "Worldsnap.h"
 
+using namespace skyrig;
+
 namespace {
 const char* const k_csvHeader =
     "step,x,y,angle,vx,vy,omega,powerA,powerB,rotary,targetType,targetIndex,targetX,targetY,"

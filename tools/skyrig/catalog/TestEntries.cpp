@@ -5,6 +5,8 @@
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 TestEntry g_testEntries[] = {
     {"Skyrig platform", SkyrigPlatform::Create},
     {nullptr, nullptr},
