@@ -15,8 +15,11 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "Settings.h"
@@ -126,8 +129,19 @@ public:
     ShellState state;
     ShellParts& parts() { return *parts_; }
 
+    // The record of type T that a program keeps in this context beside the shell's own (the
+    // demo's lasting choices, the rows of the table the program composed): made on first use,
+    // owned by the context and ended with it.
+    template <class T>
+    T& Record() {
+        std::shared_ptr<void>& slot = records_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     std::unique_ptr<ShellParts> parts_;
+    std::map<std::type_index, std::shared_ptr<void>> records_;
 };
 
 // Makes a context, and makes it the current one when there is none. The caller owns it.
@@ -137,6 +151,15 @@ void DestroyContext(ShellContext* context = nullptr);
 // The context the shell's calls use; null when there is none.
 ShellContext* CurrentContext();
 void SetCurrentContext(ShellContext* context);
+// The current context; a driver that made none gets one on first use, kept until the process
+// ends (as Shell() does).
+ShellContext& CurrentOrDefaultContext();
+
+// The current context's record of type T (ShellContext::Record).
+template <class T>
+T& ProgramRecord() {
+    return CurrentOrDefaultContext().Record<T>();
+}
 
 // A context made current for a scope and ended with it; the one current before comes back.
 class ScopedContext {

@@ -136,7 +136,7 @@ protected:
 
 private:
     // What outlives each demo (a restart makes a new one): its folder, the target mode and the
-    // view's following, kept in one record of the demo's.
+    // view's following, kept in one record of the demo's in the shell's current context.
     struct LastingState {
         std::string folder;
         TargetMode mode = TargetMode::None;

@@ -60,12 +60,18 @@ bool SaveWindow(const std::string& path, std::string* error) {
     return WritePng(path, Shell().width, Shell().height, ReadWindowPixels(), error);
 }
 
-// The modifier keys held while a key of the list goes down and up.
-int g_heldModifiers = 0;
+// The modifier keys held while a key of the list goes down and up, kept in the run's context.
+struct HeldKeys {
+    int modifiers = 0;
+};
+
+int& HeldModifiers() {
+    return ProgramRecord<HeldKeys>().modifiers;
+}
 
 // Presses and releases a key as the window system would deliver it.
 void Press(const KeyPress& press) {
-    g_heldModifiers = press.modifiers;
+    HeldModifiers() = press.modifiers;
     if (press.special != 0) {
         KeyboardSpecial(press.special, 0, 0);
         KeyboardSpecialUp(press.special, 0, 0);
@@ -73,7 +79,7 @@ void Press(const KeyPress& press) {
         Keyboard(press.key, 0, 0);
         KeyboardUp(press.key, 0, 0);
     }
-    g_heldModifiers = 0;
+    HeldModifiers() = 0;
 }
 
 // Moves the cursor to the pixel, then presses and releases the left button there.
@@ -132,7 +138,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     skyrig::ScopedContext context;
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
     ShellState& shell = Shell();
-    shell.modifiersSource = [] { return g_heldModifiers; };
+    shell.modifiersSource = [] { return HeldModifiers(); };
     shell.table = TableWithScenes(scenes);
     if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
     ShellStart(&glutArgc, glutArgv);
