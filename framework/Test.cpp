@@ -66,7 +66,7 @@ std::string Test::Submit(const Command& command, Settings* settings) {
 std::string Test::ApplyAndLog(const Command& command, Settings* settings) {
     NoteStartSettings(settings);
     std::string refusal = Apply(command, *this, settings);
-    if (refusal.empty()) m_log.entries.push_back(LoggedCommand{m_worldSteps, command});
+    if (refusal.empty()) m_log.Add(m_worldSteps, command);
     return refusal;
 }
 

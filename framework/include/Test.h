@@ -159,6 +159,8 @@ public:
     std::string Submit(const Command& command, Settings* settings);
     // The run's commands so far, from the test's making.
     const CommandLog& Commands() const { return m_log; }
+    // The most memory the log's entries may take (CommandLog::SetBudgetBytes).
+    void SetCommandLogBudget(size_t bytes) { m_log.SetBudgetBytes(bytes); }
     // A Restart command was applied: the shell makes the test anew.
     bool RestartAsked() const { return m_restartAsked; }
     // Commands only a test of a kind knows (the demo's target mode). Refused by default.

@@ -136,8 +136,8 @@ std::vector<std::vector<uint32_t>> ReplayLog(const std::string& path, const Comm
     settings = log.start;
     size_t next = 0;
     for (size_t step = 0; step < steps; ++step) {
-        for (; next < log.entries.size() && log.entries[next].step == int64_t(step); ++next) {
-            const Command& command = log.entries[next].command;
+        for (; next < log.Entries().size() && log.Entries()[next].step == int64_t(step); ++next) {
+            const Command& command = log.Entries()[next].command;
             if (without && command.kind == *without) continue;
             EXPECT_EQ(replay.Submit(command, &settings), "") << "command " << next;
         }
@@ -145,7 +145,7 @@ std::vector<std::vector<uint32_t>> ReplayLog(const std::string& path, const Comm
         replay.BeginOverlay();
         replay.Step(&settings);
     }
-    EXPECT_EQ(next, log.entries.size());
+    EXPECT_EQ(next, log.Entries().size());
     return replay.states;
 }
 
@@ -220,7 +220,7 @@ TEST_P(Replay, TheLogReplayedOnTheFileReadAfreshGivesTheSameWorldAfterEveryStep)
                                     CommandKind::SingleStep, CommandKind::ShiftOrigin};
     for (CommandKind kind : expected) {
         bool found = false;
-        for (const LoggedCommand& entry : log.entries) found = found || entry.command.kind == kind;
+        for (const LoggedCommand& entry : log.Entries()) found = found || entry.command.kind == kind;
         EXPECT_TRUE(found) << "command kind " << static_cast<int>(kind);
     }
     ASSERT_EQ(recorded.size(), size_t(run->WorldSteps()));
