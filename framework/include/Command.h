@@ -64,8 +64,13 @@ enum class CommandKind {
     SingleStep,
     // The test starts again from its file or its code (the shell makes it anew).
     Restart,
-    // A test read from a file reads it again.
+    // A test read from a file starts reading it again (away from the frame).
     Reload,
+    // A test read from a file takes the world of its file read again, at the step the log
+    // records. The run adopts the read that has ended (after F5 or a change of the file); a
+    // replay reads the file when it applies the command, so to reproduce the run it needs the
+    // file's text as it was at that moment.
+    AdoptRead,
     // The demo's target mode becomes `number`.
     TargetMode,
 };

@@ -77,8 +77,16 @@ public:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
     virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
-    // F5: a test read from a file reads it again now.
+    // F5: a test read from a file starts reading it again.
     virtual void Reload() {}
+    // A test read from a file takes the world of the read that has ended, or, with none, of the
+    // file read now (a replay). Empty when the new world is in, else why not (the running world
+    // stays). The AdoptRead command calls it.
+    virtual std::string AdoptRead() { return "this test reads no file"; }
+    // A replay applies a run's log and nothing else: a test that watches a file leaves it alone
+    // and adopts a read only when the log says so.
+    void SetReplaying(bool replaying) { m_replaying = replaying; }
+    bool Replaying() const { return m_replaying; }
     virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
     virtual void MouseDown(const b2Vec2& p);
     virtual void MouseUp(const b2Vec2& p);
@@ -223,6 +231,7 @@ private:
     bool m_stepping = false;
     std::vector<std::pair<Command, Settings*>> m_queued;
     bool m_restartAsked = false;
+    bool m_replaying = false;
     b2Profile m_maxProfile{};
     b2Profile m_totalProfile{};
     // What must outlive the world it was given with (AdoptWorld); dropped after it.

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     // new world in when the read has ended. Asked while a read is under way, it reads once more
     // after that one.
     void Reload() override;
+    // Takes the world of the read that has ended, or of the file read now when none has (a
+    // replay); the AdoptRead command calls it, so the log records the step it happened before.
+    std::string AdoptRead() override;
     int ReloadCount() const { return m_reloads; }
     // The step looks at the file once a watch period has passed on this clock.
     void SetClock(Clock clock);
@@ -194,6 +198,8 @@ private:
     TimePoint m_nextLook;
 
     SceneLoader m_loader;
+    // A read that has ended, waiting for its AdoptRead command.
+    std::optional<LoadedScene> m_readToAdopt;
 
     WorldGuard m_guard;
     // The overlay keeps at most this many lines of guard notices.

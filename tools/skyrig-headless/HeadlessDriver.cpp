@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "SettingsCommands.h"
 #include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
@@ -142,11 +143,13 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     shell.table = TableWithScenes(scenes);
     if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
     ShellStart(&glutArgc, glutArgv);
-    shell.settings.hz = options.hz;
-    // After the demo chose its own start-up switches, so that these win.
+    // After the demo chose its own start-up switches, so that these win. What changes how the
+    // world steps reaches it as commands, logged like the panel's edits.
+    Settings wanted = shell.settings;
+    wanted.hz = options.hz;
     for (const std::string& assignment : options.settings) {
         std::string settingError;
-        if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
+        if (!SetSettingFromAssignment(&wanted, assignment, &settingError)) {
             fprintf(stderr, "skyrig-headless: %s (see skyrig-headless --help)\n",
                     settingError.c_str());
             ShellShutdown();
@@ -154,6 +157,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 2;
         }
     }
+    const std::string refusal = SubmitSettings(*shell.test, wanted, &shell.settings);
+    if (!refusal.empty()) fprintf(stderr, "skyrig-headless: %s\n", refusal.c_str());
     // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
     // or exposed) must not run extra ones.
     glutDisplayFunc([] {});
