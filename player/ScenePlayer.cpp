@@ -186,6 +186,20 @@ void ScenePlayer::WatchFile() {
     if (LookForChange()) StartRead();
 }
 
+bool ScenePlayer::Animating(const Settings& settings) const {
+    B2_NOT_USED(settings);
+    return ReadPending() || (m_noticeUntil != TimePoint::max() && m_clock() < m_noticeUntil);
+}
+
+bool ScenePlayer::LookForChanges() {
+    if (Replaying()) return false;
+    const int reloads = m_reloads;
+    const bool pending = ReadPending();
+    const std::string notice = Notice();
+    WatchFile();
+    return m_reloads != reloads || ReadPending() != pending || Notice() != notice;
+}
+
 void ScenePlayer::Step(Settings* settings) {
     // The step clears singleStep, so the running flag is read once, here.
     const bool running = !settings->pause || settings->singleStep;

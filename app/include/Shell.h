@@ -112,6 +112,12 @@ struct ShellState {
 
     // The help overlay (F1) is shown over the world.
     bool helpShown = false;
+
+    // Frames SimulationLoop has drawn.
+    int64_t framesDrawn = 0;
+    // Frames still to draw before the window may rest: after input (the panel takes a few frames
+    // to show what it did) and after anything moved (so that its last position is drawn).
+    int settleFrames = 0;
 };
 
 // The modules' own state (panel, Body window, number fields), private to the shell library.
@@ -240,7 +246,19 @@ void ShellShutdown();
 // One frame: step and draw the running test, its title and the panel, swap buffers, and switch
 // tests when the selection changed. Does not depend on the timer.
 void SimulationLoop();
+// The 16 ms timer: asks for a frame unless the window rests (ShellTick), then arms itself again.
 void Timer(int);
+// Asks freeglut for a frame, unless the window rests and the running test saw no change from
+// outside (Test::LookForChanges). True when it asked.
+bool ShellTick();
+// Nothing on screen would change in a frame: the world is paused or asleep (no body awake), and
+// nothing is dragged, aimed, typed, counting down or otherwise moving, and no input came within
+// the last few frames. A resting window is drawn again only on input or change.
+bool ShellResting();
+// Frames drawn so far (SimulationLoop).
+int64_t ShellFramesDrawn();
+// Input arrived or the window changed: the window is drawn again and settles for a few frames.
+void ShellWake();
 // Records the window size and re-applies the viewport and the projection of the view.
 void Resize(int w, int h);
 // Recreates the running test from its table row; the view stays.

@@ -261,7 +261,7 @@ bool PanelClaimsKeyboard() {
 }
 
 bool PanelEditingText() {
-    return ImGui::GetIO().WantTextInput;
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
 }
 
 bool PanelOver(int x, int y) {

@@ -109,6 +109,15 @@ public:
         B2_NOT_USED(point);
         return false;
     }
+    // Something the test shows moves on its own even when the world rests (paused or asleep):
+    // the shell keeps drawing while this is true.
+    virtual bool Animating(const Settings& settings) const {
+        B2_NOT_USED(settings);
+        return false;
+    }
+    // The shell calls it, in place of a frame, while the window rests: looks for a change from
+    // outside the program (its scene file) and says whether the window must be drawn again.
+    virtual bool LookForChanges() { return false; }
     // Whether the shell should keep TrackedPoint in view by easing the view's centre toward it.
     virtual bool Following() const { return false; }
     // The user moved the view away (a pan or HOME): following ends.

@@ -66,6 +66,11 @@ public:
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
     bool SaveWorld(const std::string& path, std::string* error) override;
+    // While a read runs away from the frame, and while a notice counts down.
+    bool Animating(const Settings& settings) const override;
+    // Looks at the file as a frame would (when a watch period has passed): true when a read
+    // started or ended or the notice changed.
+    bool LookForChanges() override;
     std::string BodyName(b2Body* body) const override;
     std::string JointName(b2Joint* joint) const override;
 
