@@ -166,6 +166,8 @@ std::string Apply(const Command& c, Test& test, Settings* settings) {
         case CommandKind::Reload:
             test.Reload();
             return {};
+        case CommandKind::AdoptRead:
+            return test.AdoptRead();
         case CommandKind::TargetMode:
             return test.ApplyOwn(c);
         default:

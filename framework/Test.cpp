@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "SettingsCommands.h"
+
 void DestructionListener::SayGoodbye(b2Joint* joint) {
     if (m_test->m_drag.Joint() == joint)
         m_test->m_drag.Forget();
@@ -49,10 +51,14 @@ void Test::AdoptWorld(std::unique_ptr<b2World> world, std::shared_ptr<const void
 void Test::TakeWorldSwitches(Settings* settings) {
     if (!m_worldSwitchesPending) return;
     m_worldSwitchesPending = false;
-    settings->enableSleep = m_world->GetAllowSleeping() ? 1 : 0;
-    settings->enableWarmStarting = m_world->GetWarmStarting() ? 1 : 0;
-    settings->enableContinuous = m_world->GetContinuousPhysics() ? 1 : 0;
-    settings->enableSubStepping = m_world->GetSubStepping() ? 1 : 0;
+    // As commands, so that the log holds them and a replay that starts from the run's first
+    // settings reaches the same switches at the same step.
+    Settings wanted = *settings;
+    wanted.enableSleep = m_world->GetAllowSleeping() ? 1 : 0;
+    wanted.enableWarmStarting = m_world->GetWarmStarting() ? 1 : 0;
+    wanted.enableContinuous = m_world->GetContinuousPhysics() ? 1 : 0;
+    wanted.enableSubStepping = m_world->GetSubStepping() ? 1 : 0;
+    SubmitSettings(*this, wanted, settings);
 }
 
 std::string Test::Submit(const Command& command, Settings* settings) {
@@ -66,7 +72,7 @@ std::string Test::Submit(const Command& command, Settings* settings) {
 std::string Test::ApplyAndLog(const Command& command, Settings* settings) {
     NoteStartSettings(settings);
     std::string refusal = Apply(command, *this, settings);
-    if (refusal.empty()) m_log.entries.push_back(LoggedCommand{m_worldSteps, command});
+    if (refusal.empty()) m_log.Add(m_worldSteps, command);
     return refusal;
 }
 

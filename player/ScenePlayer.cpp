@@ -111,7 +111,17 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
 
 bool ScenePlayer::ReloadIfChanged() {
     if (TakeEndedRead()) return true;
-    return !ReadPending() && LookForChange() && Reloaded(Load(false));
+    // With no read ended, the command reads the file now.
+    return !ReadPending() && LookForChange() &&
+           Submit(Command{CommandKind::AdoptRead}, nullptr).empty();
+}
+
+std::string ScenePlayer::AdoptRead() {
+    std::optional<LoadedScene> read = std::move(m_readToAdopt);
+    m_readToAdopt.reset();
+    if (!read) read = m_loader.ReadNow();
+    if (!Reloaded(Adopt(std::move(*read), false))) return "the scene file could not be read again";
+    return {};
 }
 
 bool ScenePlayer::LookForChange() {
@@ -138,7 +148,8 @@ bool ScenePlayer::Reloaded(bool read) {
 }
 
 void ScenePlayer::Reload() {
-    StartRead();
+    // A replay reads when the log's AdoptRead says so.
+    if (!Replaying()) StartRead();
 }
 
 void ScenePlayer::StartRead() {
@@ -151,7 +162,9 @@ void ScenePlayer::StartRead() {
 bool ScenePlayer::TakeEndedRead() {
     std::optional<LoadedScene> ended = m_loader.TakeEnded();
     if (!ended) return false;
-    const bool read = Reloaded(Adopt(std::move(*ended), false));
+    // Adopted through the log, at the step the command records.
+    m_readToAdopt = std::move(ended);
+    const bool read = Submit(Command{CommandKind::AdoptRead}, nullptr).empty();
     if (m_loader.StartAskedRead()) {
         m_notice = "Reading " + FileNameOf(m_path) + " ...";
         m_noticeUntil = TimePoint::max();
@@ -164,12 +177,27 @@ std::string ScenePlayer::Notice() const {
 }
 
 void ScenePlayer::WatchFile() {
+    if (Replaying()) return;
     TakeEndedRead();
     if (ReadPending()) return;
     const TimePoint now = m_clock();
     if (now < m_nextLook) return;
     m_nextLook = now + k_watchPeriod;
     if (LookForChange()) StartRead();
+}
+
+bool ScenePlayer::Animating(const Settings& settings) const {
+    B2_NOT_USED(settings);
+    return ReadPending() || (m_noticeUntil != TimePoint::max() && m_clock() < m_noticeUntil);
+}
+
+bool ScenePlayer::LookForChanges() {
+    if (Replaying()) return false;
+    const int reloads = m_reloads;
+    const bool pending = ReadPending();
+    const std::string notice = Notice();
+    WatchFile();
+    return m_reloads != reloads || ReadPending() != pending || Notice() != notice;
 }
 
 void ScenePlayer::Step(Settings* settings) {

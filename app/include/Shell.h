@@ -8,22 +8,28 @@
 // runs SimulationLoop itself when the window system asks for a redraw (for example when the
 // window is first shown). Everything the shell keeps is in one context, skyrig::ShellContext, that
 // the program creates and owns (as Dear ImGui keeps its state in one context); Shell() is the
-// current context's record.
+// current context's record. Every name here is in namespace skyrig, and its functions act on the
+// current context, as Dear ImGui's act on its current context.
 
 #include <box2d/box2d.h>
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "Settings.h"
 
 class Test;
 struct Control;
 
-// ---- The table of tests ----
+namespace skyrig {
 
-#include <cstdint>
-#include <ctime>
-#include <memory>
-#include <string>
-#include <vector>
+// ---- The table of tests ----
 
 using TestCreateFcn = Test* (*)();
 using FileTestCreateFcn = Test* (*)(const char* file);
@@ -106,9 +112,13 @@ struct ShellState {
 
     // The help overlay (F1) is shown over the world.
     bool helpShown = false;
-};
 
-namespace skyrig {
+    // Frames SimulationLoop has drawn.
+    int64_t framesDrawn = 0;
+    // Frames still to draw before the window may rest: after input (the panel takes a few frames
+    // to show what it did) and after anything moved (so that its last position is drawn).
+    int settleFrames = 0;
+};
 
 // The modules' own state (panel, Body window, number fields), private to the shell library.
 struct ShellParts;
@@ -125,8 +135,19 @@ public:
     ShellState state;
     ShellParts& parts() { return *parts_; }
 
+    // The record of type T that a program keeps in this context beside the shell's own (the
+    // demo's lasting choices, the rows of the table the program composed): made on first use,
+    // owned by the context and ended with it.
+    template <class T>
+    T& Record() {
+        std::shared_ptr<void>& slot = records_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     std::unique_ptr<ShellParts> parts_;
+    std::map<std::type_index, std::shared_ptr<void>> records_;
 };
 
 // Makes a context, and makes it the current one when there is none. The caller owns it.
@@ -136,6 +157,15 @@ void DestroyContext(ShellContext* context = nullptr);
 // The context the shell's calls use; null when there is none.
 ShellContext* CurrentContext();
 void SetCurrentContext(ShellContext* context);
+// The current context; a driver that made none gets one on first use, kept until the process
+// ends (as Shell() does).
+ShellContext& CurrentOrDefaultContext();
+
+// The current context's record of type T (ShellContext::Record).
+template <class T>
+T& ProgramRecord() {
+    return CurrentOrDefaultContext().Record<T>();
+}
 
 // A context made current for a scope and ended with it; the one current before comes back.
 class ScopedContext {
@@ -154,8 +184,6 @@ private:
     ShellContext* previous_;
     ShellContext* context_;
 };
-
-}  // namespace skyrig
 
 // How far, in pixels, the pointer moves with the left button held before a press grabs.
 constexpr int k_grabDistancePixels = 4;
@@ -218,7 +246,19 @@ void ShellShutdown();
 // One frame: step and draw the running test, its title and the panel, swap buffers, and switch
 // tests when the selection changed. Does not depend on the timer.
 void SimulationLoop();
+// The 16 ms timer: asks for a frame unless the window rests (ShellTick), then arms itself again.
 void Timer(int);
+// Asks freeglut for a frame, unless the window rests and the running test saw no change from
+// outside (Test::LookForChanges). True when it asked.
+bool ShellTick();
+// Nothing on screen would change in a frame: the world is paused or asleep (no body awake), and
+// nothing is dragged, aimed, typed, counting down or otherwise moving, and no input came within
+// the last few frames. A resting window is drawn again only on input or change.
+bool ShellResting();
+// Frames drawn so far (SimulationLoop).
+int64_t ShellFramesDrawn();
+// Input arrived or the window changed: the window is drawn again and settles for a few frames.
+void ShellWake();
 // Records the window size and re-applies the viewport and the projection of the view.
 void Resize(int w, int h);
 // Recreates the running test from its table row; the view stays.
@@ -251,3 +291,5 @@ void SingleStep(int);
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1);
+
+}  // namespace skyrig

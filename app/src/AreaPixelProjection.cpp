@@ -3,6 +3,8 @@
 
 #include "ShellModules.h"
 
+namespace skyrig {
+
 AreaPixelProjection::AreaPixelProjection() {
     const ShellState& s = Shell();
     glMatrixMode(GL_PROJECTION);
@@ -20,3 +22,5 @@ AreaPixelProjection::~AreaPixelProjection() {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }
+
+}  // namespace skyrig

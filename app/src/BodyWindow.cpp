@@ -18,6 +18,8 @@
 #include "ShellParts.h"
 #include "Test.h"
 
+namespace skyrig {
+
 namespace {
 
 constexpr float k_windowWidth = 260.0f;
@@ -443,3 +445,5 @@ bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float*
     *y1 = it->second.y1;
     return true;
 }
+
+}  // namespace skyrig

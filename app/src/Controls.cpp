@@ -3,6 +3,8 @@
 #include "Shell.h"
 #include "Test.h"
 
+namespace skyrig {
+
 const std::vector<Control>& ShellKeyControls() {
     static const std::vector<Control> keys = {
         {"ESC", "close an open list, else quit (exit status 0)"},
@@ -33,3 +35,5 @@ const std::vector<Control>& ShellMouseControls() {
     };
     return mouse;
 }
+
+}  // namespace skyrig

@@ -11,6 +11,8 @@
 #include "ShellModules.h"
 #include "Test.h"
 
+namespace skyrig {
+
 namespace {
 
 // A line's backing is 17 pixels tall, so lines 17 apart have backings that meet without
@@ -79,3 +81,5 @@ void DrawHelpOverlay() {
         baseline += k_lineHeight;
     }
 }
+
+}  // namespace skyrig

@@ -8,6 +8,8 @@
 #include "ShellModules.h"
 #include "Test.h"
 
+namespace skyrig {
+
 namespace {
 
 // Zoom limits of keys and wheel alike: from 0.02 (1.3 mm a pixel, still far coarser than a
@@ -55,6 +57,8 @@ int ButtonBit(int button) {
 }  // namespace
 
 void Keyboard(unsigned char key, int x, int y) {
+    // Input is drawn at once, even in a resting window.
+    ShellWake();
     // Tab selects the next body. The panel sees it only to move on from a field being typed
     // into: given every Tab, it would walk the Body window's fields and keep the key from then on.
     const bool panelSees = PanelReady() && (key != '\t' || PanelEditingText());
@@ -119,6 +123,7 @@ void Keyboard(unsigned char key, int x, int y) {
 }
 
 void KeyboardSpecial(int key, int x, int y) {
+    ShellWake();
     if (PanelReady()) {
         ImGui_ImplGLUT_SpecialFunc(key, x, y);
         if (PanelClaimsKeyboard()) return;
@@ -159,10 +164,12 @@ void KeyboardSpecial(int key, int x, int y) {
 }
 
 void KeyboardSpecialUp(int key, int x, int y) {
+    ShellWake();
     if (PanelReady()) ImGui_ImplGLUT_SpecialUpFunc(key, x, y);
 }
 
 void KeyboardUp(unsigned char key, int x, int y) {
+    ShellWake();
     if (PanelReady()) {
         ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
         if (PanelClaimsKeyboard()) return;
@@ -172,6 +179,7 @@ void KeyboardUp(unsigned char key, int x, int y) {
 }
 
 void Mouse(int button, int state, int x, int y) {
+    ShellWake();
     ShellState& s = Shell();
     if (PanelReady()) {
         ImGui_ImplGLUT_MouseFunc(button, state, x, y);
@@ -220,6 +228,7 @@ void Mouse(int button, int state, int x, int y) {
 }
 
 void MouseMotion(int x, int y) {
+    ShellWake();
     ShellState& s = Shell();
     BodyWindowCursorAt(x, y);
     if (PanelReady()) {
@@ -246,6 +255,7 @@ void MouseMotion(int x, int y) {
 }
 
 void MousePassiveMotion(int x, int y) {
+    ShellWake();
     // Only the panel follows the free cursor (to highlight its controls); the Body window shows
     // the world point under it.
     BodyWindowCursorAt(x, y);
@@ -253,6 +263,7 @@ void MousePassiveMotion(int x, int y) {
 }
 
 void MouseWheel(int wheel, int direction, int x, int y) {
+    ShellWake();
     ShellState& s = Shell();
     if (PanelReady()) {
         if (PanelOver(x, y)) {
@@ -274,3 +285,5 @@ void MouseWheel(int wheel, int direction, int x, int y) {
     s.view.zoom = newZoom;
     Resize(s.width, s.height);
 }
+
+}  // namespace skyrig

@@ -17,6 +17,8 @@
 #include "ShellModules.h"
 #include "ShellParts.h"
 
+namespace skyrig {
+
 namespace {
 
 std::map<std::string, skyrig::ScreenRect>& ItemRects() {
@@ -259,7 +261,7 @@ bool PanelClaimsKeyboard() {
 }
 
 bool PanelEditingText() {
-    return ImGui::GetIO().WantTextInput;
+    return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantTextInput;
 }
 
 bool PanelOver(int x, int y) {
@@ -278,3 +280,5 @@ bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, floa
     *y1 = it->second.y1;
     return true;
 }
+
+}  // namespace skyrig

@@ -4,6 +4,8 @@
 
 #include "ShellModules.h"
 
+namespace skyrig {
+
 bool PanelPopupOpen() {
     return ImGui::GetCurrentContext() != nullptr &&
            ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
@@ -12,3 +14,5 @@ bool PanelPopupOpen() {
 void PanelClosePopups() {
     if (ImGui::GetCurrentContext() != nullptr) ImGui::ClosePopupsExceptModals();
 }
+
+}  // namespace skyrig

@@ -5,6 +5,8 @@
 #include "PngWriter.h"
 #include "Shell.h"
 
+namespace skyrig {
+
 namespace {
 
 // Enough for a burst of presses within one second, and a bound on the search in a folder full
@@ -54,3 +56,5 @@ void SaveScreenshot(int) {
     ShellNotice("Screenshot saved as " +
                 (getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + name : name));
 }
+
+}  // namespace skyrig

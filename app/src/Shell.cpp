@@ -26,15 +26,15 @@ ShellContext* g_current = nullptr;
 // The context made for drivers (tests) that use the shell without making one first.
 std::unique_ptr<ShellContext> g_fallback;
 
-ShellContext& CurrentOrDefault() {
+}  // namespace
+
+ShellContext& CurrentOrDefaultContext() {
     if (!g_current) {
         g_fallback = std::make_unique<ShellContext>();
         SetCurrentContext(g_fallback.get());
     }
     return *g_current;
 }
-
-}  // namespace
 
 ShellContext::ShellContext() : parts_(std::make_unique<ShellParts>()) {}
 ShellContext::~ShellContext() = default;
@@ -64,18 +64,52 @@ void SetCurrentContext(ShellContext* context) {
 }
 
 ShellParts& CurrentParts() {
-    return CurrentOrDefault().parts();
+    return CurrentOrDefaultContext().parts();
 }
 
-}  // namespace skyrig
-
 ShellState& Shell() {
-    return skyrig::CurrentOrDefault().state;
+    return CurrentOrDefaultContext().state;
 }
 
 namespace {
 
 constexpr int k_framePeriodMs = 16;
+// Frames drawn after input before the window may rest: the panel shows a click or a hover a
+// frame or two after it came (a release is handed to it a frame late).
+constexpr int k_inputSettleFrames = 10;
+// Frames drawn after anything moved, so that where it stopped is what stays on screen.
+constexpr int k_motionSettleFrames = 2;
+
+bool AnyBodyAwake(const b2World& world) {
+    for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+        if (body->IsAwake()) return true;
+    return false;
+}
+
+// Nothing on screen would change in the next frame, settling aside.
+bool ShellStill() {
+    const ShellState& s = Shell();
+    const Test* test = s.test;
+    if (!test || s.testSelection != s.testIndex) return false;
+    const Settings& settings = s.settings;
+    const bool stepping = !settings.pause || settings.singleStep;
+    if (stepping && AnyBodyAwake(*test->World())) return false;
+    // The profile's figures change with every frame, paused or not.
+    if (settings.drawProfile) return false;
+    if (test->MouseJoint() || test->BombAiming() || s.leftPressWaiting || s.rMouseDown ||
+        s.panelButtons != 0)
+        return false;
+    if (PanelEditingText() || s.noticeFrames > 0) return false;
+    const BodyWindowState& bodyWindow = CurrentParts().bodyWindow;
+    if (bodyWindow.windowShown && bodyWindow.refusalFrames > 0) return false;
+    if (test->Following()) {
+        b2Vec2 point;
+        if (test->TrackedPoint(&point) && point.IsValid() &&
+            !(point.x == s.view.centre.x && point.y == s.view.centre.y))
+            return false;
+    }
+    return !test->Animating(settings);
+}
 
 }  // namespace
 
@@ -159,9 +193,34 @@ void ShellRun() {
 }
 
 void Timer(int) {
-    glutSetWindow(Shell().mainWindow);
-    glutPostRedisplay();
+    ShellTick();
     glutTimerFunc(k_framePeriodMs, Timer, 0);
+}
+
+bool ShellTick() {
+    ShellState& s = Shell();
+    if (s.mainWindow == 0) return false;
+    // A resting window is not drawn, but what can change from outside is still looked at.
+    if (ShellResting() && !(s.test && s.test->LookForChanges())) return false;
+    glutSetWindow(s.mainWindow);
+    glutPostRedisplay();
+    return true;
+}
+
+bool ShellResting() {
+    return Shell().settleFrames == 0 && ShellStill();
+}
+
+int64_t ShellFramesDrawn() {
+    return Shell().framesDrawn;
+}
+
+void ShellWake() {
+    ShellState& s = Shell();
+    s.settleFrames = std::max(s.settleFrames, k_inputSettleFrames);
+    if (s.mainWindow == 0) return;
+    glutSetWindow(s.mainWindow);
+    glutPostRedisplay();
 }
 
 void SimulationLoop() {
@@ -171,6 +230,9 @@ void SimulationLoop() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 
+    ++s.framesDrawn;
+    if (s.settleFrames > 0) --s.settleFrames;
+    const View frameStart = s.view;
     FollowTrackedPoint();
     const View oldView = s.view;
     s.test->BeginOverlay();
@@ -200,6 +262,12 @@ void SimulationLoop() {
     PanelDraw();
     glutSwapBuffers();
 
+    // Whatever moved in this frame is drawn where it stopped before the window rests.
+    const bool viewMoved =
+        !(frameStart.centre.x == s.view.centre.x && frameStart.centre.y == s.view.centre.y &&
+          frameStart.zoom == s.view.zoom);
+    if (viewMoved || !ShellStill()) s.settleFrames = std::max(s.settleFrames, k_motionSettleFrames);
+
     if (s.testSelection != s.testIndex) {
         s.testIndex = b2Clamp(s.testSelection, 0, s.testCount - 1);
         s.testSelection = s.testIndex;
@@ -212,6 +280,8 @@ void SimulationLoop() {
 
 void Resize(int w, int h) {
     ShellState& s = Shell();
+    // A new size (or view) is drawn at once, resting or not.
+    if (w != s.width || h != s.height) ShellWake();
     s.width = w;
     s.height = h;
 
@@ -288,11 +358,15 @@ int ShellModifiers() {
     return s.modifiersSource ? s.modifiersSource() : glutGetModifiers();
 }
 
+}  // namespace skyrig
+
 // The ImGui GLUT backend reads the modifier keys through this name (see app/CMakeLists.txt), so
 // drivers that call the input callbacks directly can supply them.
 extern "C" int ShellModifiersForPanel(void) {
-    return ShellModifiers();
+    return skyrig::ShellModifiers();
 }
+
+namespace skyrig {
 
 void ShellNotice(const std::string& text) {
     ShellState& s = Shell();
@@ -311,3 +385,5 @@ void SaveSnapshot(int) {
     else
         ShellNotice("No snapshot: " + error);
 }
+
+}  // namespace skyrig

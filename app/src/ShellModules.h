@@ -5,6 +5,8 @@
 #include "Command.h"
 #include "Shell.h"
 
+namespace skyrig {
+
 // Replaces the running test with a new one from row `index` of the table, and titles the window
 // after it.
 void ShellCreateTest(int index);
@@ -62,3 +64,5 @@ void BodyWindowCursorAt(int x, int y);
 bool BodyWindowItemRect(const char* key, float* x0, float* y0, float* x1, float* y1);
 // The help box (F1) over the world: the shell's keys and mouse actions and the running test's own.
 void DrawHelpOverlay();
+
+}  // namespace skyrig

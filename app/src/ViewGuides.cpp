@@ -9,6 +9,8 @@
 #include "ShellModules.h"
 #include "Test.h"
 
+namespace skyrig {
+
 namespace {
 
 // Exponential smoothing over 15 frames (a quarter second at 60 frames a second): smooth from
@@ -108,3 +110,5 @@ void DrawViewGuides() {
         test->Draw().DrawString((s.tw - width) / 2, s.th / 2, "%s", k_lostHint);
     }
 }
+
+}  // namespace skyrig

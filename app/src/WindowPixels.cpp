@@ -5,6 +5,8 @@
 
 #include "Shell.h"
 
+namespace skyrig {
+
 std::vector<uint8_t> ReadWindowPixels() {
     const int width = Shell().width;
     const int height = Shell().height;
@@ -22,3 +24,5 @@ std::vector<uint8_t> ReadWindowPixels() {
                   topDown.begin() + y * row);
     return topDown;
 }
+
+}  // namespace skyrig

@@ -10,6 +10,8 @@
 
 #include "ShellModules.h"
 
+namespace skyrig {
+
 std::string ShellWindowTitle(const TestEntry& entry) {
     std::string shown = entry.name ? entry.name : "";
     if (entry.file) {
@@ -37,3 +39,5 @@ void ShellShowWindowTitle(const std::string& title) {
     XSetWMName(display, window, &property);
     XFlush(display);
 }
+
+}  // namespace skyrig

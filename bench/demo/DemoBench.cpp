@@ -19,6 +19,8 @@
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 namespace {
 
 void StartShellOnce() {

@@ -32,6 +32,8 @@
 #include "TestCatalog.h"
 #include "Worldsnap.h"
 
+using namespace skyrig;
+
 namespace {
 
 const int kSizes[] = {1000, 2000, 5000, 10000};

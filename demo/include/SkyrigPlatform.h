@@ -76,6 +76,8 @@ public:
     void ShiftOrigin(const b2Vec2& newOrigin) override;
     // "a" and "f" for the help overlay; the platform is the point the view follows.
     std::vector<Control> Controls() const override;
+    // The platform's flight runs while the world steps.
+    bool Animating(const Settings& settings) const override;
     bool TrackedPoint(b2Vec2* point) const override;
     bool Following() const override { return FollowsPlatform(); }
     void StopFollowing() override { SetFollowsPlatform(false); }
@@ -136,7 +138,7 @@ protected:
 
 private:
     // What outlives each demo (a restart makes a new one): its folder, the target mode and the
-    // view's following, kept in one record of the demo's.
+    // view's following, kept in one record of the demo's in the shell's current context.
     struct LastingState {
         std::string folder;
         TargetMode mode = TargetMode::None;

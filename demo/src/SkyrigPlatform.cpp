@@ -17,6 +17,11 @@ std::vector<Control> SkyrigPlatform::Controls() const {
     return {{"a", "cycle the target mode"}, {"f", "follow the platform with the view (on / off)"}};
 }
 
+bool SkyrigPlatform::Animating(const Settings& settings) const {
+    const bool running = !settings.pause || settings.singleStep;
+    return ScenePlayer::Animating(settings) || (m_platformBody && running);
+}
+
 bool SkyrigPlatform::TrackedPoint(b2Vec2* point) const {
     if (!m_platformBody) return false;
     *point = m_platformBody->GetPosition();

@@ -5,6 +5,7 @@
 
 #include "DemoPictures.h"
 #include "Flight.h"
+#include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage_OpenGL.h"
@@ -23,9 +24,10 @@ SceneReportStyle DemoReportStyle() {
 
 }  // namespace
 
+// The record lives in the shell's current context, so it lasts as long as the program's shell
+// and ends with it.
 SkyrigPlatform::LastingState& SkyrigPlatform::Lasting() {
-    static LastingState lasting;
-    return lasting;
+    return skyrig::ProgramRecord<LastingState>();
 }
 
 void SkyrigPlatform::SetFolder(const std::string& folder) {

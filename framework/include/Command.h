@@ -64,8 +64,13 @@ enum class CommandKind {
     SingleStep,
     // The test starts again from its file or its code (the shell makes it anew).
     Restart,
-    // A test read from a file reads it again.
+    // A test read from a file starts reading it again (away from the frame).
     Reload,
+    // A test read from a file takes the world of its file read again, at the step the log
+    // records. The run adopts the read that has ended (after F5 or a change of the file); a
+    // replay reads the file when it applies the command, so to reproduce the run it needs the
+    // file's text as it was at that moment.
+    AdoptRead,
     // The demo's target mode becomes `number`.
     TargetMode,
 };
@@ -91,11 +96,37 @@ struct LoggedCommand {
     Command command;
 };
 
-// What a run did to its world: the settings it started with and its commands in order.
-struct CommandLog {
+// What a run did to its world: the settings it started with and its commands in order. Kept
+// compact (moves of a grab within one step are one entry: only the last target applies) and
+// within a memory budget: a command that would take the entries past it is not logged, and from
+// then on the log can no longer replay the run from its start and takes no more entries.
+class CommandLog {
+public:
+    // Room for some 75 thousand commands: over 20 minutes of a drag at 60 frames a second.
+    static constexpr size_t k_defaultBudgetBytes = 4u << 20;
+
     bool started = false;
     Settings start;
-    std::vector<LoggedCommand> entries;
+
+    const std::vector<LoggedCommand>& Entries() const { return entries_; }
+    // Logs `command` as applied before step `step`.
+    void Add(int64_t step, const Command& command);
+    // False once a command could not be logged within the budget.
+    bool CanReplay() const { return canReplay_; }
+    // Bytes the entries take now (their capacity), never above the budget.
+    size_t Bytes() const { return entries_.capacity() * sizeof(LoggedCommand); }
+    size_t BudgetBytes() const { return budgetBytes_; }
+    // A smaller budget (for a long run that needs its memory, or a test) applies to what comes
+    // next; entries already logged stay.
+    void SetBudgetBytes(size_t bytes) { budgetBytes_ = bytes; }
+
+private:
+    // Whether `command` at `step` can take the place of the last entry.
+    bool Coalesces(int64_t step, const Command& command) const;
+
+    std::vector<LoggedCommand> entries_;
+    size_t budgetBytes_ = k_defaultBudgetBytes;
+    bool canReplay_ = true;
 };
 
 // The index of `body` among the world's bodies in file order; -1 when it is none of them.

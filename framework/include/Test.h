@@ -77,8 +77,16 @@ public:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
     virtual void Keyboard(unsigned char key) { B2_NOT_USED(key); }
-    // F5: a test read from a file reads it again now.
+    // F5: a test read from a file starts reading it again.
     virtual void Reload() {}
+    // A test read from a file takes the world of the read that has ended, or, with none, of the
+    // file read now (a replay). Empty when the new world is in, else why not (the running world
+    // stays). The AdoptRead command calls it.
+    virtual std::string AdoptRead() { return "this test reads no file"; }
+    // A replay applies a run's log and nothing else: a test that watches a file leaves it alone
+    // and adopts a read only when the log says so.
+    void SetReplaying(bool replaying) { m_replaying = replaying; }
+    bool Replaying() const { return m_replaying; }
     virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
     virtual void MouseDown(const b2Vec2& p);
     virtual void MouseUp(const b2Vec2& p);
@@ -101,6 +109,15 @@ public:
         B2_NOT_USED(point);
         return false;
     }
+    // Something the test shows moves on its own even when the world rests (paused or asleep):
+    // the shell keeps drawing while this is true.
+    virtual bool Animating(const Settings& settings) const {
+        B2_NOT_USED(settings);
+        return false;
+    }
+    // The shell calls it, in place of a frame, while the window rests: looks for a change from
+    // outside the program (its scene file) and says whether the window must be drawn again.
+    virtual bool LookForChanges() { return false; }
     // Whether the shell should keep TrackedPoint in view by easing the view's centre toward it.
     virtual bool Following() const { return false; }
     // The user moved the view away (a pan or HOME): following ends.
@@ -159,6 +176,8 @@ public:
     std::string Submit(const Command& command, Settings* settings);
     // The run's commands so far, from the test's making.
     const CommandLog& Commands() const { return m_log; }
+    // The most memory the log's entries may take (CommandLog::SetBudgetBytes).
+    void SetCommandLogBudget(size_t bytes) { m_log.SetBudgetBytes(bytes); }
     // A Restart command was applied: the shell makes the test anew.
     bool RestartAsked() const { return m_restartAsked; }
     // Commands only a test of a kind knows (the demo's target mode). Refused by default.
@@ -221,6 +240,7 @@ private:
     bool m_stepping = false;
     std::vector<std::pair<Command, Settings*>> m_queued;
     bool m_restartAsked = false;
+    bool m_replaying = false;
     b2Profile m_maxProfile{};
     b2Profile m_totalProfile{};
     // What must outlive the world it was given with (AdoptWorld); dropped after it.

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
     bool SaveWorld(const std::string& path, std::string* error) override;
+    // While a read runs away from the frame, and while a notice counts down.
+    bool Animating(const Settings& settings) const override;
+    // Looks at the file as a frame would (when a watch period has passed): true when a read
+    // started or ended or the notice changed.
+    bool LookForChanges() override;
     std::string BodyName(b2Body* body) const override;
     std::string JointName(b2Joint* joint) const override;
 
@@ -81,6 +87,9 @@ public:
     // new world in when the read has ended. Asked while a read is under way, it reads once more
     // after that one.
     void Reload() override;
+    // Takes the world of the read that has ended, or of the file read now when none has (a
+    // replay); the AdoptRead command calls it, so the log records the step it happened before.
+    std::string AdoptRead() override;
     int ReloadCount() const { return m_reloads; }
     // The step looks at the file once a watch period has passed on this clock.
     void SetClock(Clock clock);
@@ -194,6 +203,8 @@ private:
     TimePoint m_nextLook;
 
     SceneLoader m_loader;
+    // A read that has ended, waiting for its AdoptRead command.
+    std::optional<LoadedScene> m_readToAdopt;
 
     WorldGuard m_guard;
     // The overlay keeps at most this many lines of guard notices.

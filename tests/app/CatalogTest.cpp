@@ -6,6 +6,8 @@
 
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 TEST(TestCatalog, TheDemoComesFirstAndEachSceneFileAddsARowAfterIt) {
     const int builtIn = CountTests(g_testEntries);
     ASSERT_GE(builtIn, 1);

@@ -5,6 +5,8 @@
 #include "Shell.h"
 #include "Test.h"
 
+using namespace skyrig;
+
 namespace {
 
 void StartWith(const TestEntry* table) {

@@ -4,6 +4,8 @@
 
 #include "ShellFixture.h"
 
+using namespace skyrig;
+
 namespace {
 
 class GuidesTest : public ::testing::Test {

@@ -5,6 +5,8 @@
 
 #include "ShellFixture.h"
 
+using namespace skyrig;
+
 namespace {
 
 class InputTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 
 #include "ShellFixture.h"
 
+using namespace skyrig;
+
 namespace {
 
 class PanelTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 
 #include "ShellFixture.h"
 
+using namespace skyrig;
+
 namespace {
 
 std::tm FixedTime() {

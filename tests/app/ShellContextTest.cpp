@@ -5,6 +5,8 @@
 #include "PictureTextureCache.h"
 #include "Shell.h"
 
+using namespace skyrig;
+
 TEST(ShellContext, ScopedContextIsFreshAndGivesThePreviousOneBack) {
     Shell().testIndex = 7;
     Shell().notice = "outer";

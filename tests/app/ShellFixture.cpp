@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 
+using namespace skyrig;
+
 int g_modifiers = 0;
 
 ProbeLog& Log() {
@@ -70,6 +72,9 @@ public:
         static char name[] = "app-test";
         static char* argv[] = {name, nullptr};
         ShellStart(&argc, argv);
+        // Frames are the test's own: the redisplays the window system or the input callbacks
+        // ask for run none.
+        glutDisplayFunc([] {});
         RunShellFrames(10);
     }
     void TearDown() override { ShellShutdown(); }

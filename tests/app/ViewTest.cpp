@@ -6,6 +6,8 @@
 #include "ShellFixture.h"
 #include "WindowTitle.h"
 
+using namespace skyrig;
+
 namespace {
 
 class ViewTest : public ::testing::Test {

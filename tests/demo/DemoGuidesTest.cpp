@@ -8,6 +8,8 @@
 
 #include "DemoShellFixture.h"
 
+using namespace skyrig;
+
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;

@@ -81,14 +81,14 @@ TEST_F(DemoReplay, TheLogReplayedOnAFreshDemoGivesTheSameWorldAfterEveryStep) {
     replaySettings = log.start;
     size_t next = 0;
     for (size_t step = 0; step < run.states.size(); ++step) {
-        for (; next < log.entries.size() && log.entries[next].step == int64_t(step); ++next)
-            ASSERT_EQ(replay.Submit(log.entries[next].command, &replaySettings), "");
+        for (; next < log.Entries().size() && log.Entries()[next].step == int64_t(step); ++next)
+            ASSERT_EQ(replay.Submit(log.Entries()[next].command, &replaySettings), "");
         replay.ApplyQueued();
         replay.BeginOverlay();
         replay.Step(&replaySettings);
         ASSERT_EQ(replay.states.back(), run.states[step]) << "the worlds part at step " << step;
     }
-    EXPECT_EQ(next, log.entries.size());
+    EXPECT_EQ(next, log.Entries().size());
     EXPECT_EQ(SkyrigPlatform::Mode(), TargetMode::Dynamic);
 }
 

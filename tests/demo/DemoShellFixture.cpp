@@ -2,6 +2,8 @@
 
 #include "ShellFrames.h"
 
+using namespace skyrig;
+
 int g_modifiers = 0;
 Settings g_startSettings;
 

@@ -17,7 +17,7 @@
 
 constexpr int k_width = 1024;
 constexpr int k_height = 768;
-constexpr int k_viewWidth = k_width - k_panelWidth;
+constexpr int k_viewWidth = k_width - skyrig::k_panelWidth;
 
 // Modifier keys the shell sees.
 extern int g_modifiers;
@@ -53,5 +53,5 @@ protected:
     static Frame FreshRun(const Settings& settings, int frames, bool bombTheCrates = false);
     static constexpr int k_bombFrames = 4;
 
-    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(Shell().test); }
+    static SkyrigPlatform* Demo() { return dynamic_cast<SkyrigPlatform*>(skyrig::Shell().test); }
 };

@@ -9,6 +9,8 @@
 
 #include "DemoShellFixture.h"
 
+using namespace skyrig;
+
 TEST_F(DemoShellTest, ChosenDemoSwitchesShapesAndJointsOffAndARestartKeepsTheUsersChoice) {
     EXPECT_EQ(g_startSettings.drawShapes, 0);
     EXPECT_EQ(g_startSettings.drawJoints, 0);

@@ -97,7 +97,7 @@ TEST(CommandApply, RefusedCommandsChangeNothingAndAreNotLogged) {
         EXPECT_NE(test.Submit(c.command, c.withSettings ? &settings : nullptr), "") << c.what;
         EXPECT_EQ(box->GetPosition(), b2Vec2(0.0f, 2.0f)) << c.what;
     }
-    EXPECT_TRUE(test.Commands().entries.empty());
+    EXPECT_TRUE(test.Commands().Entries().empty());
     EXPECT_EQ(test.MouseJoint(), nullptr);
     EXPECT_EQ(settings.hz, before.hz);
     EXPECT_EQ(settings.velocityIterations, before.velocityIterations);
@@ -134,8 +134,8 @@ TEST(CommandApply, SettingsCommandsSetTheirSettingAndPauseToggles) {
     EXPECT_TRUE(log.started);
     EXPECT_EQ(log.start.hz, 60.0f);
     EXPECT_EQ(log.start.pause, 0);
-    ASSERT_EQ(log.entries.size(), 8u);
-    for (const LoggedCommand& entry : log.entries) EXPECT_EQ(entry.step, 0);
+    ASSERT_EQ(log.Entries().size(), 8u);
+    for (const LoggedCommand& entry : log.Entries()) EXPECT_EQ(entry.step, 0);
 }
 
 // Gives a command from inside the step, as a contact listener would.
@@ -166,13 +166,13 @@ TEST(CommandApply, ACommandGivenWhileTheWorldStepsWaitsForTheNextStepAndIsLogged
     EXPECT_EQ(test.bodiesAfterSubmit, bodies);
     EXPECT_EQ(test.World()->GetBodyCount(), bodies);
     EXPECT_EQ(test.Bomb(), nullptr);
-    EXPECT_TRUE(test.Commands().entries.empty());
+    EXPECT_TRUE(test.Commands().Entries().empty());
 
     test.ApplyQueued();
     ASSERT_NE(test.Bomb(), nullptr);
     EXPECT_EQ(test.Bomb()->GetPosition(), b2Vec2(20.0f, 20.0f));
-    ASSERT_EQ(test.Commands().entries.size(), 1u);
-    EXPECT_EQ(test.Commands().entries[0].step, 1);
+    ASSERT_EQ(test.Commands().Entries().size(), 1u);
+    EXPECT_EQ(test.Commands().Entries()[0].step, 1);
 }
 
 TEST(CommandLog, MouseAndBombsAreLoggedWithTheStepTheyPrecede) {
@@ -188,7 +188,7 @@ TEST(CommandLog, MouseAndBombsAreLoggedWithTheStepTheyPrecede) {
     test.MouseUp(p);
     test.LaunchBomb();
 
-    const auto& entries = test.Commands().entries;
+    const auto& entries = test.Commands().Entries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].command.kind, CommandKind::Grab);
     EXPECT_EQ(entries[0].command.body, BodyIndex(test.World(), box));

@@ -27,6 +27,8 @@
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
+using namespace skyrig;
+
 namespace {
 
 constexpr int k_width = 1024;

@@ -21,6 +21,8 @@
 #include "TempDir.h"
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 namespace {
 
 TempDir& Dir() {

@@ -28,6 +28,8 @@
 #include "TestCatalog.h"
 #include "Worldsnap.h"
 
+using namespace skyrig;
+
 namespace {
 
 constexpr int k_width = 1024;

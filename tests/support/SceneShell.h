@@ -17,15 +17,15 @@
 // Starts the shell on a row per scene file, after the programs' own rows, on the first scene, with
 // no modifier key held.
 inline void StartShellOnScenes(const std::vector<std::string>& sceneFiles) {
-    ShellState& shell = Shell();
+    skyrig::ShellState& shell = skyrig::Shell();
     shell.table = TableWithScenes(sceneFiles);
-    shell.testIndex = CountTests(g_testEntries);
+    shell.testIndex = skyrig::CountTests(g_testEntries);
     shell.modifiersSource = [] { return 0; };
     StartShellForTests();
 }
 
 inline ScenePlayer* RunningPlayer() {
-    return dynamic_cast<ScenePlayer*>(Shell().test);
+    return dynamic_cast<ScenePlayer*>(skyrig::Shell().test);
 }
 
 // The running scene's body of that name; a failure, and null, when there is none.
@@ -40,7 +40,7 @@ inline b2Body* NamedBody(const char* name) {
 // The window pixel of world point p in the view the shell shows (the world area, rows from the
 // top).
 inline void WorldToScreen(b2Vec2 p, int* x, int* y) {
-    const ShellState& s = Shell();
+    const skyrig::ShellState& s = skyrig::Shell();
     const float halfW = 25.0f * s.view.zoom * float(s.tw) / float(s.th);
     const float halfH = 25.0f * s.view.zoom;
     *x = int(std::lround((p.x - (s.view.centre.x - halfW)) / (2.0f * halfW) * s.tw));

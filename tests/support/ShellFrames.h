@@ -22,14 +22,14 @@ inline void StartShellForTests() {
     int argc = 1;
     static char name[] = "skyrig-shell-test";
     static char* argv[] = {name, nullptr};
-    ShellStart(&argc, argv);
+    skyrig::ShellStart(&argc, argv);
     glutDisplayFunc([] {});
     for (int i = 0; i < 10; ++i) glutMainLoopEvent();
 }
 
 // Ends the shell, then checks for leaks while the GL driver is still loaded.
 inline void StopShellForTests() {
-    ShellShutdown();
+    skyrig::ShellShutdown();
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
@@ -38,17 +38,17 @@ inline void StopShellForTests() {
 inline void RunShellFrames(int n) {
     for (int i = 0; i < n; ++i) {
         glutMainLoopEvent();
-        SimulationLoop();
+        skyrig::SimulationLoop();
     }
 }
 
 // A left click at window pixel (x, y), moving there first, as a user clicks a panel control.
 inline void ClickAt(int x, int y) {
-    MousePassiveMotion(x, y);
+    skyrig::MousePassiveMotion(x, y);
     RunShellFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+    skyrig::Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     RunShellFrames(1);
-    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    skyrig::Mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
     // The release frame acts on the click; the next one lets the panel let go of the control.
     RunShellFrames(2);
 }
@@ -56,7 +56,7 @@ inline void ClickAt(int x, int y) {
 // Centre of a panel control, by its label, in the frame last drawn.
 inline void PanelCentre(const char* label, int* x, int* y) {
     float x0, y0, x1, y1;
-    ASSERT_TRUE(ShellPanelItemRect(label, &x0, &y0, &x1, &y1)) << label;
+    ASSERT_TRUE(skyrig::ShellPanelItemRect(label, &x0, &y0, &x1, &y1)) << label;
     *x = int((x0 + x1) / 2);
     *y = int((y0 + y1) / 2);
 }
@@ -66,7 +66,7 @@ constexpr Rgb k_textPink{230, 153, 153};
 
 // One pixel of a frame ReadWindowPixels gave (rows from the top).
 inline Rgb PixelAt(const std::vector<uint8_t>& frame, int x, int y) {
-    const uint8_t* p = &frame[(size_t(y) * Shell().width + x) * 3];
+    const uint8_t* p = &frame[(size_t(y) * skyrig::Shell().width + x) * 3];
     return Rgb{p[0], p[1], p[2]};
 }
 

@@ -10,6 +10,8 @@
 #include "Shell.h"
 #include "TempDir.h"
 
+using namespace skyrig;
+
 namespace {
 
 TEST(HeadlessDriver, ShutsTheShellDownBeforeItReturnsEvenWithAReadUnderWay) {

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "SettingsCommands.h"
 #include "SettingsFields.h"
 #include "Shell.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 #include "Worldsnap.h"
+
+using namespace skyrig;
 
 namespace {
 const char* const k_csvHeader =
@@ -58,12 +61,18 @@ bool SaveWindow(const std::string& path, std::string* error) {
     return WritePng(path, Shell().width, Shell().height, ReadWindowPixels(), error);
 }
 
-// The modifier keys held while a key of the list goes down and up.
-int g_heldModifiers = 0;
+// The modifier keys held while a key of the list goes down and up, kept in the run's context.
+struct HeldKeys {
+    int modifiers = 0;
+};
+
+int& HeldModifiers() {
+    return ProgramRecord<HeldKeys>().modifiers;
+}
 
 // Presses and releases a key as the window system would deliver it.
 void Press(const KeyPress& press) {
-    g_heldModifiers = press.modifiers;
+    HeldModifiers() = press.modifiers;
     if (press.special != 0) {
         KeyboardSpecial(press.special, 0, 0);
         KeyboardSpecialUp(press.special, 0, 0);
@@ -71,7 +80,7 @@ void Press(const KeyPress& press) {
         Keyboard(press.key, 0, 0);
         KeyboardUp(press.key, 0, 0);
     }
-    g_heldModifiers = 0;
+    HeldModifiers() = 0;
 }
 
 // Moves the cursor to the pixel, then presses and releases the left button there.
@@ -130,15 +139,17 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     skyrig::ScopedContext context;
     // Keys are pressed outside freeglut's input callbacks, where it cannot report modifiers.
     ShellState& shell = Shell();
-    shell.modifiersSource = [] { return g_heldModifiers; };
+    shell.modifiersSource = [] { return HeldModifiers(); };
     shell.table = TableWithScenes(scenes);
     if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
     ShellStart(&glutArgc, glutArgv);
-    shell.settings.hz = options.hz;
-    // After the demo chose its own start-up switches, so that these win.
+    // After the demo chose its own start-up switches, so that these win. What changes how the
+    // world steps reaches it as commands, logged like the panel's edits.
+    Settings wanted = shell.settings;
+    wanted.hz = options.hz;
     for (const std::string& assignment : options.settings) {
         std::string settingError;
-        if (!SetSettingFromAssignment(&shell.settings, assignment, &settingError)) {
+        if (!SetSettingFromAssignment(&wanted, assignment, &settingError)) {
             fprintf(stderr, "skyrig-headless: %s (see skyrig-headless --help)\n",
                     settingError.c_str());
             ShellShutdown();
@@ -146,6 +157,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 2;
         }
     }
+    const std::string refusal = SubmitSettings(*shell.test, wanted, &shell.settings);
+    if (!refusal.empty()) fprintf(stderr, "skyrig-headless: %s\n", refusal.c_str());
     // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
     // or exposed) must not run extra ones.
     glutDisplayFunc([] {});

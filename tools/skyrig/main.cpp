@@ -6,6 +6,8 @@
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 namespace {
 
 const char* const k_usage =

@@ -5,6 +5,8 @@
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 
+using namespace skyrig;
+
 TestEntry g_testEntries[] = {
     {"Skyrig platform", SkyrigPlatform::Create},
     {nullptr, nullptr},
@@ -16,13 +18,20 @@ Test* CreateScenePlayer(const char* file) {
     return new ScenePlayer(file);
 }
 
+// The composed table and the texts its rows point into. A deque never moves what it holds when it
+// grows.
+struct SceneRows {
+    std::deque<std::string> texts;
+    std::vector<TestEntry> table;
+};
+
 }  // namespace
 
 const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles) {
-    // Kept for the life of the process: the rows point into them. A deque never moves what it
-    // holds when it grows.
-    static std::deque<std::string> texts;
-    static std::vector<TestEntry> table;
+    // Kept in the shell's current context, which runs the table: the rows point into it.
+    SceneRows& rows = ProgramRecord<SceneRows>();
+    std::deque<std::string>& texts = rows.texts;
+    std::vector<TestEntry>& table = rows.table;
     table.clear();
     for (int i = 0; i < CountTests(g_testEntries); ++i) table.push_back(g_testEntries[i]);
     const std::vector<std::string> names = SceneRowNames(sceneFiles);

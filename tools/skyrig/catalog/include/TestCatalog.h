@@ -10,8 +10,9 @@
 #include "Shell.h"
 
 // The built-in rows, ended by a row without a factory.
-extern TestEntry g_testEntries[];
+extern skyrig::TestEntry g_testEntries[];
 
 // g_testEntries with a row for each scene file after the built-in rows, titled "Scene: " + the
-// file's name; ended like g_testEntries. The rows' texts live as long as the process.
-const TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles);
+// file's name; ended like g_testEntries. The rows and their texts live in the shell's current
+// context, as long as it does.
+const skyrig::TestEntry* TableWithScenes(const std::vector<std::string>& sceneFiles);
