@@ -74,6 +74,10 @@ bool SceneDocument::Save(std::string* error) {
         if (error) *error = "the scene has no file yet: save it under a name";
         return false;
     }
+    if (m->groupDepth > 0) {
+        if (error) *error = "an edit is still going on";
+        return false;
+    }
     if (!ReplaceFileContents(m->path, Text(), error)) return false;
     m->savedState = m->history.State();
     return true;

@@ -162,8 +162,9 @@ public:
     int UndoSteps() const;
     int RedoSteps() const;
     // The history keeps only the changed span of each step (before and after), within this many
-    // bytes; the oldest steps drop first. 16 MiB by default: a move of one body costs under 200
-    // bytes, so tens of thousands of moves are kept; one step is always kept, however large.
+    // bytes; the oldest steps drop first. 16 MiB by default: a move of one body costs about 80
+    // bytes, so some 200,000 moves are kept (or some 270 deletes of a whole 60 KB scene); one
+    // step is always kept, however large.
     void SetHistoryBudget(size_t bytes);
     size_t HistoryBytes() const;
 
@@ -181,7 +182,8 @@ public:
 
     // ---- Saving. Files are replaced atomically (fileio/FileReplace.h); on failure *error says
     // why and nothing changes.
-    // To the document's file, as it stands; the document is then unmodified.
+    // To the document's file, as it stands; the document is then unmodified. Refused while a
+    // group is open (the step is not finished).
     bool Save(std::string* error);
     // To another file in the chosen style (every float the format knows rewritten in it); the
     // document then belongs to that file, holds that text (one undoable step when the style

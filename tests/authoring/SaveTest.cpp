@@ -201,6 +201,13 @@ TEST(Save, AFailedSaveSaysWhyAndChangesNothing) {
     EXPECT_EQ(disk.doc.Text(), text);
     EXPECT_EQ(disk.doc.Path(), disk.path);
     EXPECT_TRUE(disk.doc.Modified());
+    // Not while a drag's step is still open.
+    disk.doc.BeginGroup();
+    error.clear();
+    EXPECT_FALSE(disk.doc.Save(&error));
+    EXPECT_FALSE(error.empty());
+    disk.doc.EndGroup();
+    EXPECT_NE(FileText(disk.path), disk.doc.Text());
 
     SceneDocument unnamed;
     ASSERT_TRUE(unnamed.LoadText(FileText(HandwrittenPath()), "", &error)) << error;

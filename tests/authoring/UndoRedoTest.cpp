@@ -184,7 +184,7 @@ TEST(UndoRedo, TheHistoryKeepsToItsBudgetDroppingTheOldestSteps) {
     const std::string loaded = doc.Text();
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(doc.MoveBodies({i % 5}, b2Vec2(0.5f, 0)).ok);
     EXPECT_EQ(doc.UndoSteps(), 100);
-    // A move keeps only the changed position, well under the 200 bytes the header promises.
+    // A move keeps only the changed position, well under 200 bytes (about 80).
     EXPECT_LT(doc.HistoryBytes() / 100, 200u);
 
     const size_t perStep = doc.HistoryBytes() / 100;
