@@ -106,14 +106,19 @@ NumberStyle StyleOf(const Node& value) {
 }
 
 bool IntOf(const std::string& text, const Node& value, int& out) {
+    // As the reader converts: a number within int's range, cut to its whole part; true and false
+    // as 1 and 0.
+    if (value.kind == NodeKind::True || value.kind == NodeKind::False) {
+        out = value.kind == NodeKind::True ? 1 : 0;
+        return true;
+    }
     if (value.kind != NodeKind::Number) return false;
-    const char* first = text.data() + value.begin;
-    const char* last = text.data() + value.end;
-    long long v = 0;
-    const auto result = std::from_chars(first, last, v);
-    if (result.ec != std::errc() || result.ptr != last) return false;
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(v);
+    double d = 0;
+    const auto result = std::from_chars(text.data() + value.begin, text.data() + value.end, d);
+    if (result.ec != std::errc() || !(d >= std::numeric_limits<int>::min()) ||
+        !(d <= std::numeric_limits<int>::max()))
+        return false;
+    out = static_cast<int>(d);
     return true;
 }
 

@@ -21,7 +21,8 @@ bool FloatOf(const std::string& text, const Node& value, float& out);
 // The style a float value is written in: Hex for a hexadecimal string, else Decimal.
 NumberStyle StyleOf(const Node& value);
 
-// An integer value's number, when it is a JSON integer within int's range.
+// An integer value's number as the reader takes it: a number within int's range cut to its
+// whole part, true and false as 1 and 0.
 bool IntOf(const std::string& text, const Node& value, int& out);
 
 }  // namespace authoring

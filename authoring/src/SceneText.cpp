@@ -258,10 +258,9 @@ bool SceneText::SetVector(const JsonPath& object, const std::string& key, b2Vec2
         }
         return true;
     }
-    if (v && v->kind == NodeKind::Number && value.x == 0.0f && value.y == 0.0f) {
-        int i;
-        if (IntOf(text_, *v, i)) return true;  // any integer reads as (0, 0)
-    }
+    if (v && v->kind == NodeKind::Number && value.x == 0.0f && value.y == 0.0f &&
+        text_.find_first_of(".eE", v->begin) >= v->end)
+        return true;  // any integer reads as (0, 0)
     return SetRaw(object, key, VectorText(value));
 }
 

@@ -376,6 +376,32 @@ INSTANTIATE_TEST_SUITE_P(Actions, EditTable, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// A scene begun from nothing: the arrays are made where they are missing or empty.
+TEST(EditResults, ScenesWithoutBodiesTakeNewOnes) {
+    for (const char* text :
+         {"{}", "{\"body\": []}", "{\n   \"body\" : [ null ],\n   \"joint\" : []\n}"}) {
+        SCOPED_TRACE(text);
+        SceneDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.LoadText(text, "", &error)) << error;
+        ASSERT_TRUE(doc.AddBox(V(0, 2)).ok);
+        ASSERT_TRUE(doc.AddCircle(V(0, 4)).ok);
+        const EditResult weld = doc.JoinWeld(0, 1, V(0, 3));
+        ASSERT_TRUE(weld.ok) << weld.message;
+        EXPECT_EQ(doc.BodyCount(), 2);
+        EXPECT_EQ(doc.JointCount(), 1);
+        Worldsnap reader;
+        std::unique_ptr<b2World> world = doc.BuildWorld(reader, &error);
+        ASSERT_TRUE(world) << error;
+        EXPECT_EQ(world->GetBodyCount(), 2);
+        EXPECT_EQ(world->GetJointCount(), 1);
+        EXPECT_NE(reader.getBodyByName("circle"), nullptr);
+        while (doc.Undo()) {
+        }
+        EXPECT_EQ(doc.Text(), text);
+    }
+}
+
 TEST(EditResults, CreatedItemsAreNamedByTheirIndices) {
     DocumentOnDisk disk(HandwrittenPath());
     authoring::SceneDocument& doc = disk.doc;
