@@ -9,7 +9,6 @@
 #include <set>
 
 #include "DocumentImpl.h"
-#include "FileReplace.h"
 #include "History.h"
 #include "NumberText.h"
 #include "SceneEdits.h"
@@ -32,8 +31,9 @@ bool SceneDocument::LoadFile(const std::string& path, std::string* error) {
     if (read != worldsnap::TextRead::Ok) {
         if (error) {
             *error = read == worldsnap::TextRead::TooLarge
-                         ? "Could not read '" + path +
-                               "' : it is larger than the largest scene file read"
+                         ? "Could not read '" + path + "' : it is larger than " +
+                               std::to_string(worldsnap::kMaxSceneFileBytes >> 20) +
+                               " MiB, the largest scene file read"
                      : read == worldsnap::TextRead::OutOfMemory
                          ? "Could not read '" + path + "' : out of memory"
                          : "Could not open file '" + path +
