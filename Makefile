@@ -61,11 +61,17 @@ fuzz: setup-test
 	scripts/fuzz.sh $(FUZZ_DIR) $${FUZZ_SECONDS:-60}
 
 # The installed libraries, headers, package files and worldsnap tool as one Debian package, in
-# build/package (installed under /usr): build/package/worldsnap_VERSION_ARCH.deb.
+# build/package (installed under /usr): build/package/worldsnap_VERSION_ARCH.deb. Compiled and
+# linked with Debian's hardening flags, as Debian's own packages are.
 PACKAGE_DIR := build/package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: setup
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) --target $(INSTALLED_TARGETS) -j$(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 

@@ -34,6 +34,10 @@ install(FILES ${CMAKE_BINARY_DIR}/worldsnap.pc DESTINATION ${WORLDSNAP_PC_DIR}
 install(FILES ${CMAKE_BINARY_DIR}/worldsnap-imagegl.pc DESTINATION ${WORLDSNAP_PC_DIR}
         COMPONENT imagegl)
 
+# The guide for game programmers and the file format it refers to.
+install(FILES ${SKYRIG_SOURCE_DIR}/docs/using-the-library.md ${SKYRIG_SOURCE_DIR}/docs/scene-format.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/worldsnap COMPONENT worldsnap)
+
 # `make package`: one .deb with the libraries, their headers and package files, and the tool,
 # depending on Debian's packages of what it links (found by dpkg-shlibdeps) and of the headers
 # its headers include.
@@ -42,17 +46,20 @@ set(CPACK_PACKAGE_NAME worldsnap)
 set(CPACK_PACKAGE_VERSION ${WORLDSNAP_VERSION})
 set(CPACK_PACKAGE_VENDOR "Skyrig")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Box2D worlds from JSON scene files, with names and pictures")
+# Debian wants description lines under 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "The worldsnap scene library reads a Box2D world from a JSON scene file, with the names of its\n\
-bodies, fixtures and joints and its picture records, and writes a world back. It comes with\n\
-a picture loader (bitmap, PNG and JPEG to RGBA), an OpenGL renderer for the pictures, a CMake\n\
-package, pkg-config files and the worldsnap command-line tool.")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skyrig developers <skyrig@localhost>")
+    "The worldsnap scene library reads a Box2D world from a JSON scene file, with\n\
+the names of its bodies, fixtures and joints and its picture records, and\n\
+writes a world back. It comes with a picture loader (bitmap, PNG and JPEG to\n\
+RGBA), an OpenGL renderer for the pictures, a CMake package, pkg-config files\n\
+and the worldsnap command-line tool.")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skyrig developers <skyrig@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libbox2d-dev, libjsoncpp-dev, libpng-dev, libjpeg-dev, libgl-dev")
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The dynamic linker's cache is brought up to date by a trigger, not by maintainer scripts.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
