@@ -58,7 +58,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libbox2d-dev, libjsoncpp-dev, libpng-dev, libjpeg-dev, libgl-dev")
-# The dynamic linker's cache is brought up to date by a trigger, not by maintainer scripts.
+# A shlibs file, so that packages built against these libraries depend on this one; the
+# dynamic linker's cache is brought up to date by a trigger (CPack adds ldconfig calls too).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
