@@ -8,7 +8,7 @@ FUZZ_DIR := build/fuzz
 BENCH_DIR := build/bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup setup-test build run scenes test check-long bench fuzz package format clean
+.PHONY: all setup setup-test build run scenes test check-long bench fuzz install package format clean
 
 all: build
 
@@ -59,6 +59,15 @@ fuzz: setup-test
 	  -DSKYRIG_TESTS=ON -DSKYRIG_FUZZ=ON -DBUILD_SHARED_LIBS=OFF
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	scripts/fuzz.sh $(FUZZ_DIR) $${FUZZ_SECONDS:-60}
+
+# `make install PREFIX=DIR` (/usr/local when not given) installs the scene library, the picture
+# loader, the image renderer, their headers and package files and the worldsnap tool from the
+# Release build.
+PREFIX ?= /usr/local
+install: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
+	cmake --build $(RELEASE_DIR) --target $(INSTALLED_TARGETS) -j$(JOBS)
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 # The installed libraries, headers, package files and worldsnap tool as one Debian package, in
 # build/package (installed under /usr): build/package/worldsnap_VERSION_ARCH.deb. Compiled and
