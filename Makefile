@@ -8,7 +8,7 @@ FUZZ_DIR := build/fuzz
 BENCH_DIR := build/bench
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup setup-test build run scenes test check-long bench fuzz format clean
+.PHONY: all setup setup-test build run scenes test check-long bench fuzz install package format clean
 
 all: build
 
@@ -30,10 +30,12 @@ scenes: build
 	scripts/run.sh $(RELEASE_DIR) --scenes
 
 # The Release headless driver and asset generator are built too: some checks must hold in the
-# build users run.
+# build users run. So is everything `cmake --install` installs (the scene, picture and renderer
+# libraries and the worldsnap tool): a test installs it into a temporary prefix.
+INSTALLED_TARGETS := skyrig_scene skyrig_picture skyrig_imagegl worldsnap
 test: setup-test
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
-	cmake --build $(RELEASE_DIR) --target skyrig-headless assetgen -j$(JOBS)
+	cmake --build $(RELEASE_DIR) --target skyrig-headless assetgen $(INSTALLED_TARGETS) -j$(JOBS)
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DSKYRIG_SANITIZE=ON -DSKYRIG_TESTS=ON \
 	  -DSKYRIG_RELEASE_BIN_DIR=$(CURDIR)/$(RELEASE_DIR)/bin
 	cmake --build $(TEST_DIR) -j$(JOBS)
@@ -54,9 +56,33 @@ bench: setup-test
 
 fuzz: setup-test
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSKYRIG_TESTS=ON -DSKYRIG_FUZZ=ON
+	  -DSKYRIG_TESTS=ON -DSKYRIG_FUZZ=ON -DBUILD_SHARED_LIBS=OFF
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	scripts/fuzz.sh $(FUZZ_DIR) $${FUZZ_SECONDS:-60}
+
+# `make install PREFIX=DIR` (/usr/local when not given) installs the scene library, the picture
+# loader, the image renderer, their headers and package files and the worldsnap tool from the
+# Release build.
+PREFIX ?= /usr/local
+install: setup
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
+	cmake --build $(RELEASE_DIR) --target $(INSTALLED_TARGETS) -j$(JOBS)
+	cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
+
+# The installed libraries, headers, package files and worldsnap tool as one Debian package, in
+# build/package (installed under /usr): build/package/worldsnap_VERSION_ARCH.deb. Compiled and
+# linked with Debian's hardening flags, as Debian's own packages are.
+PACKAGE_DIR := build/package
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: setup
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_C_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) --target $(INSTALLED_TARGETS) -j$(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

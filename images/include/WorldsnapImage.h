@@ -1,6 +1,10 @@
 // An image overlay placed in the physics world: a picture drawn as a textured quad or triangle
 // mesh, optionally attached to a body. This record and its geometry need no OpenGL; the drawable
 // form derives from it and overrides loadImage() and render().
+//
+// The scene reader makes one for each "image" entry of a scene (Worldsnap::getAllImages() lists
+// them in render order); those belong to the Worldsnap object that read them. A record owns its
+// mesh arrays and never its body.
 #pragma once
 
 #include <box2d/box2d.h>

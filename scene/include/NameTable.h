@@ -1,8 +1,9 @@
-#pragma once
-
 // Names of one kind of object, kept in the order the objects were first named: lookups by name
 // walk that order, so "the first object with this name" is the first one read from the file (or
-// registered), whatever addresses the allocator handed out.
+// registered), whatever addresses the allocator handed out. Worldsnap keeps one table for each
+// kind of object; programs use them through its getBodyByName() and friends. The table holds
+// pointers it does not own.
+#pragma once
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 // Every key of every kind of object in a scene file, with its value type, what a missing key
 // means and what the key does, as the reader reads it. `worldsnap check --strict` checks files
-// against this table, and the key tables of docs/scene-format.md say the same (a test compares
-// them).
+// against this table, and the key tables of the format document (scene-format.md) say the same
+// (a test compares them).
 #pragma once
 
 #include <json/json.h>

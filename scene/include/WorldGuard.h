@@ -4,6 +4,10 @@
 // inactive), as engines with world bounds do, so that the running world can always be written
 // and read back. Left alone, such a world spreads NaN through its islands, steps hundreds of
 // times slower and draws nothing.
+//
+// Call BeforeStep() before every b2World::Step() and AfterStep() after it; AfterStep() reports
+// what it did as lines of text (nothing when all went well). The guard holds no pointer past a
+// step's pair of calls but its record of the bodies' states, keyed by body.
 #pragma once
 
 #include <box2d/box2d.h>

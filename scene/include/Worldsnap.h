@@ -1,8 +1,24 @@
 // Worldsnap: reads a Box2D world from a JSON scene, writes a world back as one, and keeps a
-// registry of names, of the objects made by the last read and of image records.
+// registry of names, of the objects made by the last read and of image records. Link the scene
+// library (CMake Worldsnap::scene, pkg-config worldsnap) and include <worldsnap/Worldsnap.h>.
 //
-// Reading never aborts on a bad file: a malformed scene gives a null world and a message naming
-// the place; an entry the physics library could not build is skipped and reported as a warning.
+//   Worldsnap scene;
+//   std::string error;
+//   std::unique_ptr<b2World> world(scene.readFromFile("level.json", error));
+//   if (!world) { /* error names the file and the place */ }
+//   b2Body* hero = scene.getBodyByName("hero");     // null when no body has that name
+//   world->Step(1.0f / 60, 8, 3);
+//   scene.writeToFile(world.get(), "saved.json", &error);
+//
+// Ownership: the caller owns the world a read returns (delete it, or hold it in a unique_ptr);
+// this object keeps pointers to its bodies, fixtures and joints for the names, so look them up
+// only while the world lives (clear() forgets them). The image records of the last read belong
+// to this object and are deleted with it; a later read or clear() hands them over instead to
+// whoever took them (with getAllImages()), who then deletes them.
+//
+// Failures: reading never aborts on a bad file: a malformed scene gives a null world and a
+// message naming the place; an entry the physics library could not build is skipped and reported
+// as a warning (getReadWarnings()). Writing a file returns false with the reason.
 #pragma once
 
 #include <box2d/box2d.h>
@@ -12,7 +28,7 @@
 #include <string>
 #include <vector>
 
-// The registry's name tables are members, so their private header comes along.
+// The registry's name tables are members, so their header is installed beside this one.
 #include "NameTable.h"
 
 class WorldsnapImage;
@@ -42,9 +58,10 @@ public:
     // The scene text, in the same layout as a file gets (three-space indent, brackets on their
     // own lines).
     std::string writeToString(b2World* world);
-    // Writes writeToString's text with ReplaceFileContents (fileio/FileReplace.h): a regular file
-    // is replaced only once the new one is whole. On failure prints "Could not open file ..." or
-    // "Could not write file ..." with the reason on stdout.
+    // Writes writeToString's text so that a regular file is replaced only once the new one is
+    // whole (written beside it, then renamed over it): a reader sees the old file or the new. On
+    // failure prints "Could not open file ..." or "Could not write file ..." with the reason on
+    // stdout.
     bool writeToFile(b2World* world, const char* filename);
     // The same, printing nothing: on failure *error says which step failed, on which path and why.
     bool writeToFile(b2World* world, const char* filename, std::string* error);

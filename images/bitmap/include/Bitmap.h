@@ -29,8 +29,9 @@ public:
     // Reads the whole file and decodes it. False when the file cannot be read or is not a
     // regular file (the object is then unchanged), or when it is not a bitmap (no signature, or it
     // ends inside its headers), is too large, or declares far more pixels than its pixel data can
-    // hold (see src/BitmapSizeBound.h; the object is then empty). Anything else decodes as far as
-    // the file reaches; pixels the file does not supply are (0, 0, 0, 0).
+    // hold (a file of a few bytes cannot ask for a gigabyte of pixels; the object is then empty).
+    // Anything else decodes as far as the file reaches; pixels the file does not supply are (0, 0,
+    // 0, 0).
     bool Load(const char* path);
     // The same from a file already in memory; the object keeps no pointer into it.
     bool LoadFromMemory(const unsigned char* data, std::size_t size);

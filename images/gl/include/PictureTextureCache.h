@@ -1,8 +1,7 @@
-#pragma once
-
 // The picture textures the drawable images (WorldsnapImage_OpenGL) share, and the pictures they
 // could not use. A program keeps one in the context it owns and makes it current; without one the
-// images use the library's own.
+// images use the library's own. Part of the OpenGL image renderer (Worldsnap::imagegl).
+#pragma once
 
 #include <GL/gl.h>
 

@@ -1,6 +1,11 @@
 // The drawable form of an image overlay: a copy of the record that loads its picture file into an
 // OpenGL texture and draws its triangle mesh with it, moved and turned with the attached body.
-// Every operation that calls OpenGL needs the window's GL context to be current.
+// Every operation that calls OpenGL needs the window's GL context to be current. Link the
+// renderer (CMake Worldsnap::imagegl, pkg-config worldsnap-imagegl).
+//
+// Make one from each record a scene read gave (the record stays with its owner) once the context
+// is current, call render() every frame, and delete it while the context is still current. A
+// picture that cannot be used leaves the image without a texture, with the reason in loadError.
 #pragma once
 
 #include <GL/gl.h>
