@@ -52,9 +52,10 @@ int runBitmapVerb(int argc, char** argv) {
             printToStandardOutput(pamFile(picture));
             return kExitOk;
         }
-        written = endsInPng(output) ? WriteRgbaPngBottomUp(output, picture.width, picture.height,
-                                                           picture.rgba, &error)
-                                    : ReplaceFileContents(output, pamFile(picture), &error);
+        written = endsInPng(output)
+                      ? WriteRgbaPngBottomUp(output, picture.width, picture.height,
+                                             picture.rgba.data(), picture.rgba.size(), &error)
+                      : ReplaceFileContents(output, pamFile(picture), &error);
     } catch (const std::bad_alloc&) {
         std::cerr << "worldsnap: cannot convert picture " << input << ": out of memory\n";
         return kExitFailed;

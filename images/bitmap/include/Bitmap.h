@@ -10,6 +10,8 @@
 #include "BitmapBuffer.h"
 #include "BitmapHeaders.h"
 
+class ByteSource;
+
 class CBitmap {
 public:
     class CColor {
@@ -26,11 +28,12 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // Reads the whole file and decodes it. False when the file cannot be read or is not a
-    // regular file (the object is then unchanged), or when it is not a bitmap (no signature, or it
-    // ends inside its headers), is too large, or declares far more pixels than its pixel data can
-    // hold (see src/BitmapSizeBound.h; the object is then empty). Anything else decodes as far as
-    // the file reaches; pixels the file does not supply are (0, 0, 0, 0).
+    // Reads the file, a window at a time, and decodes it. False when the file cannot be opened or
+    // is not a regular file (the object is then unchanged), when a read fails, or when it is not a
+    // bitmap (no signature, or it ends inside its headers), is too large, or declares far more
+    // pixels than its pixel data can hold (see src/BitmapSizeBound.h; the object is then empty).
+    // Anything else decodes as far as the file reaches; pixels the file does not supply are
+    // (0, 0, 0, 0).
     bool Load(const char* path);
     // The same from a file already in memory; the object keeps no pointer into it.
     bool LoadFromMemory(const unsigned char* data, std::size_t size);
@@ -46,7 +49,7 @@ public:
 
 private:
     void clear();
-    void decodePixels(const bitmap_detail::ByteSpan& file);
+    bool load(ByteSource& file);
     std::uint32_t* pixelWords() const { return reinterpret_cast<std::uint32_t*>(pixels.data()); }
 
     BitmapFileHeader fileHeader;
