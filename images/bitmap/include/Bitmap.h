@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The class holds the file headers and its pixels in a BitmapBuffer, so their headers are public
-// beside this one; BitmapBuffer is also what the renderer uploads from.
+// beside this one. (The picture loader, PictureFile.h, decodes bitmaps straight into its own
+// buffer through the same decoder.)
 #include "BitmapBuffer.h"
 #include "BitmapHeaders.h"
 
