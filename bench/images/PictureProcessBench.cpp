@@ -30,8 +30,13 @@ namespace {
 
 struct Sample {
     double ms;
+    double cpuMs;
     double peakMB;
 };
+
+double Milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+}
 
 // Every run's sample, by file and program, for the table.
 std::map<std::string, std::map<std::string, std::vector<Sample>>> g_samples;
@@ -55,6 +60,7 @@ bool RunOnce(const std::string& program, const std::string& file, Sample* sample
     const std::chrono::duration<double, std::milli> elapsed =
         std::chrono::steady_clock::now() - start;
     sample->ms = elapsed.count();
+    sample->cpuMs = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     sample->peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -69,6 +75,7 @@ void DecodeInProcess(benchmark::State& state, const std::string& program, const 
         }
         state.SetIterationTime(sample.ms / 1000.0);
         state.counters["peak_MB"] = sample.peakMB;
+        state.counters["cpu_ms"] = sample.cpuMs;
         g_samples[fileName][programName].push_back(sample);
     }
 }
@@ -81,7 +88,7 @@ double Median(std::vector<double> values) {
 
 struct Medians {
     bool present = false;
-    double ms = 0, peakMB = 0;
+    double ms = 0, cpuMs = 0, peakMB = 0;
 };
 
 Medians MediansOf(const std::string& fileName, const std::string& program) {
@@ -90,13 +97,15 @@ Medians MediansOf(const std::string& fileName, const std::string& program) {
     if (file == g_samples.end()) return m;
     const auto runs = file->second.find(program);
     if (runs == file->second.end() || runs->second.empty()) return m;
-    std::vector<double> ms, mb;
+    std::vector<double> ms, cpu, mb;
     for (const Sample& s : runs->second) {
         ms.push_back(s.ms);
+        cpu.push_back(s.cpuMs);
         mb.push_back(s.peakMB);
     }
     m.present = true;
     m.ms = Median(ms);
+    m.cpuMs = Median(cpu);
     m.peakMB = Median(mb);
     return m;
 }
@@ -122,21 +131,27 @@ struct BenchFile {
 };
 
 void PrintTable(const std::vector<BenchFile>& files) {
-    std::printf(
-        "\n| file | reference | before ms | after ms | reference ms | after/reference time "
-        "| before MB | after MB | reference MB | after/reference memory |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n");
-    for (const BenchFile& f : files) {
-        const Medians before = MediansOf(f.name, "before");
-        const Medians after = MediansOf(f.name, "after");
-        const Medians reference = MediansOf(f.name, f.reference);
-        std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", f.name.c_str(),
-                    f.reference.c_str(), Cell(before, &Medians::ms).c_str(),
-                    Cell(after, &Medians::ms).c_str(), Cell(reference, &Medians::ms).c_str(),
-                    Ratio(after, reference, &Medians::ms).c_str(),
-                    Cell(before, &Medians::peakMB).c_str(), Cell(after, &Medians::peakMB).c_str(),
-                    Cell(reference, &Medians::peakMB).c_str(),
-                    Ratio(after, reference, &Medians::peakMB).c_str());
+    struct Measure {
+        const char* title;
+        double Medians::*field;
+    };
+    const Measure measures[] = {
+        {"wall ms", &Medians::ms}, {"cpu ms", &Medians::cpuMs}, {"peak MB", &Medians::peakMB}};
+    for (const Measure& measure : measures) {
+        std::printf(
+            "\n| file | reference | before %s | after %s | reference %s | after/before "
+            "| after/reference |\n|---|---|---|---|---|---|---|\n",
+            measure.title, measure.title, measure.title);
+        for (const BenchFile& f : files) {
+            const Medians before = MediansOf(f.name, "before");
+            const Medians after = MediansOf(f.name, "after");
+            const Medians reference = MediansOf(f.name, f.reference);
+            std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", f.name.c_str(),
+                        f.reference.c_str(), Cell(before, measure.field).c_str(),
+                        Cell(after, measure.field).c_str(), Cell(reference, measure.field).c_str(),
+                        Ratio(after, before, measure.field).c_str(),
+                        Ratio(after, reference, measure.field).c_str());
+        }
     }
 }
 

@@ -27,6 +27,7 @@ struct JpegSource {
     jpeg_source_mgr manager;
     ByteSource* file;
     std::uint64_t end;  // the file offset just past the bytes handed to the library
+    bool pastEnd;       // the library has been handed the end marker the file lacked
 };
 
 struct JpegRun {
@@ -62,6 +63,7 @@ boolean FillFromSource(j_decompress_ptr info) {
     HandOver(source, source.end);
     if (source.manager.bytes_in_buffer == 0) {
         WARNMS(info, JWRN_JPEG_EOF);
+        source.pastEnd = true;
         source.manager.next_input_byte = kEnd;
         source.manager.bytes_in_buffer = sizeof kEnd;
     }
@@ -83,7 +85,7 @@ void SkipInSource(j_decompress_ptr info, long count) {
 
 // Points the library at its next byte again, after the window has been moved by other reads.
 void RestoreSource(JpegSource& source) {
-    if (source.manager.bytes_in_buffer > 0)
+    if (source.manager.bytes_in_buffer > 0 && !source.pastEnd)
         HandOver(source, source.end - source.manager.bytes_in_buffer);
 }
 
@@ -91,6 +93,7 @@ void UseSource(JpegRun& run, ByteSource& file) {
     JpegSource& source = run.source;
     source.file = &file;
     source.end = 0;
+    source.pastEnd = false;
     source.manager.init_source = StartSource;
     source.manager.fill_input_buffer = FillFromSource;
     source.manager.skip_input_data = SkipInSource;
