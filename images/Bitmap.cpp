@@ -1,28 +1,16 @@
 #include "Bitmap.h"
 
-#include "BitmapDecode.h"
-#include "BitmapFileRead.h"
-#include "BitmapSizeBound.h"
-
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
-              "the pixel buffer packs RGBA bytes into little-endian words");
-
-using namespace bitmap_detail;
-
-namespace {
-
-unsigned magnitude(std::int32_t v) {
-    return v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-}
-
-}  // namespace
+#include "BitmapDecoder.h"
+#include "ByteSource.h"
 
 unsigned CBitmap::Width() const {
-    return magnitude(infoHeader.Width);
+    return infoHeader.Width < 0 ? 0u - static_cast<unsigned>(infoHeader.Width)
+                                : static_cast<unsigned>(infoHeader.Width);
 }
 
 unsigned CBitmap::Height() const {
-    return magnitude(infoHeader.Height);
+    return infoHeader.Height < 0 ? 0u - static_cast<unsigned>(infoHeader.Height)
+                                 : static_cast<unsigned>(infoHeader.Height);
 }
 
 void CBitmap::clear() {
@@ -33,72 +21,38 @@ void CBitmap::clear() {
 }
 
 bool CBitmap::Load(const char* path) {
-    FileBytes file;
-    if (!path || !readWholeFile(path, file)) return false;
-    return LoadFromMemory(file.data(), file.size);
+    std::string reason;
+    const std::unique_ptr<ByteSource> file = path ? ByteSource::OpenFile(path, &reason) : nullptr;
+    return file && load(*file);
 }
 
 bool CBitmap::LoadFromMemory(const unsigned char* data, std::size_t size) {
+    ByteSource file(data, size);
+    return load(file);
+}
+
+bool CBitmap::load(ByteSource& file) {
     clear();
-    const ByteSpan file{data, data ? size : 0};
-    fileHeader = BitmapFileHeader::read(file);
-    if (fileHeader.Signature != BitmapFileHeader::kSignature) {
+    BitmapDecoder decoder(file);
+    if (!decoder.readHeaders()) {
         clear();
         return false;
     }
-    infoHeader = BitmapInfoHeader::read(file);
-    if (file.size < BitmapInfoHeader::requiredFileSize(infoHeader.InfoHeaderSize) ||
-        Width() > kMaxDimension || Height() > kMaxDimension) {
-        clear();
-        return false;
-    }
-    if (!declaredSizeFitsFile(fileHeader, infoHeader, file.size,
-                              std::uint64_t{Width()} * Height())) {
-        clear();
-        return false;
-    }
+    fileHeader = decoder.fileHeader();
+    infoHeader = decoder.infoHeader();
     pixelCount = Width() * Height();
     if (pixelCount > 0) {
-        // The buffer starts zeroed: pixels the file does not supply stay (0, 0, 0, 0).
         pixels = BitmapBuffer::allocate(std::size_t{pixelCount} * 4);
         if (!pixels) {
             clear();
             return false;
         }
+        decoder.decode(pixelWords());
     }
-    decodePixels(file);
+    // A file that could not be read to its end is not passed off as a picture.
+    if (file.failed()) {
+        clear();
+        return false;
+    }
     return true;
-}
-
-void CBitmap::decodePixels(const ByteSpan& file) {
-    if (pixelCount == 0) return;
-    const PixelTarget target{pixelWords(), Width(), Height()};
-    const unsigned bpp = infoHeader.BitsPerPixel;
-    const std::uint64_t dataOffset = fileHeader.PixelDataOffset;
-    const std::uint64_t paletteOffset =
-        std::uint64_t{BitmapFileHeader::kSize} + infoHeader.InfoHeaderSize;
-
-    switch (infoHeader.Compression) {
-        case kBitmapUncompressed: {
-            const Palette palette = Palette::read(file, paletteOffset, bpp);
-            const std::uint32_t alphas =
-                decodeUncompressedRows(file, dataOffset, bpp, palette, target);
-            // A 32-bit image without any alpha had that byte left unused by its writer.
-            if (bpp == 32 && alphas == 0) makeOpaque(target);
-            break;
-        }
-        case kBitmapRunLength8: {
-            const Palette palette = Palette::read(file, paletteOffset, bpp);
-            decodeRunLength8(file, dataOffset, palette, target);
-            break;
-        }
-        case kBitmapBitFields: {
-            const ChannelMasks masks{infoHeader.RedMask, infoHeader.GreenMask, infoHeader.BlueMask,
-                                     infoHeader.declaredAlphaMask()};
-            if (decodeBitFieldRows(file, dataOffset, bpp, masks, target) == 0) makeOpaque(target);
-            break;
-        }
-        default:
-            break;  // other compressions are not decoded
-    }
 }

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <memory>
 #include <string_view>
 
 #include "FileReplace.h"
@@ -46,32 +47,32 @@ bool WritePng(const std::string& path, int width, int height,
 }
 
 bool WriteRgbaPngBottomUp(const std::string& path, unsigned width, unsigned height,
-                          const std::vector<uint8_t>& rgbaBottomUp, std::string* error) {
+                          const uint8_t* rgbaBottomUp, size_t pixelBytes, std::string* error) {
     std::string why;
-    std::vector<uint8_t> png;
     png_image image = {};
     image.version = PNG_IMAGE_VERSION;
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGBA;
-    bool ok = width > 0 && height > 0 && rgbaBottomUp.size() == size_t{width} * height * 4;
+    bool ok = width > 0 && height > 0 && rgbaBottomUp && pixelBytes == size_t{width} * height * 4;
     if (!ok)
         why = "the pixels do not match a " + std::to_string(width) + " x " +
               std::to_string(height) + " picture";
+    // The encoder's bound on the stream, left uninitialised: only what it writes is kept.
+    std::unique_ptr<uint8_t[]> png;
+    png_alloc_size_t size = 0;
     if (ok) {
-        png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-        png.resize(size);
+        size = PNG_IMAGE_PNG_SIZE_MAX(image);
+        png.reset(new uint8_t[size]);
         // A negative row stride writes the last row of the buffer first: the picture's top.
         const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
-        ok = png_image_write_to_memory(&image, png.data(), &size, 0, rgbaBottomUp.data(), stride,
+        ok = png_image_write_to_memory(&image, png.get(), &size, 0, rgbaBottomUp, stride,
                                        nullptr) != 0;
         if (!ok) why = std::string("libpng cannot encode the picture: ") + image.message;
         png_image_free(&image);
-        png.resize(ok ? size : 0);
     }
-    ok = ok &&
-         ReplaceFileContents(
-             path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), &why);
+    ok = ok && ReplaceFileContents(
+                   path, std::string_view(reinterpret_cast<const char*>(png.get()), size), &why);
     if (!ok && error) *error = why;
     return ok;
 }

@@ -1,6 +1,7 @@
-// Loading a 4096 × 4096 bitmap as the renderer does (CBitmap::Load, then CopyPixels to RGBA
-// into a fresh buffer), against stb_image decoding the same file to RGBA, and against the bound
-// of reading the file and copying its bytes once.
+// Loading a 4096 × 4096 bitmap through CBitmap (Load, then CopyPixels to RGBA into a fresh
+// buffer; the picture loader decodes straight into its own buffer, see bench_picture_processes),
+// against stb_image decoding the same file to RGBA, and against the bound of reading the file and
+// copying its bytes once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +42,7 @@ struct HeapArray {
     unsigned char* data() const { return bytes.get(); }
 };
 
-// Into the buffer the renderer uploads from (BitmapBuffer), as the demo loads its pictures.
+// Into a BitmapBuffer, the kind of buffer CBitmap keeps its own pixels in.
 void CBitmapLoadAndCopy(benchmark::State& state, BenchKind kind) {
     LoadAndCopy(state, kind, [](std::size_t size) { return BitmapBuffer::allocate(size); });
 }

@@ -35,7 +35,7 @@ struct Channels {
 
 }  // namespace
 
-std::uint32_t decodeBitFieldRows(const ByteSpan& file, std::uint64_t offset, unsigned bitsPerPixel,
+std::uint32_t decodeBitFieldRows(ByteSource& file, std::uint64_t offset, unsigned bitsPerPixel,
                                  const ChannelMasks& masks, const PixelTarget& target) {
     Channels channels{Channel(masks.red), Channel(masks.green), Channel(masks.blue),
                       Channel(masks.alpha)};
@@ -56,6 +56,8 @@ std::uint32_t decodeBitFieldRows(const ByteSpan& file, std::uint64_t offset, uns
                                                           (static_cast<std::uint32_t>(p[3]) << 24));
                              }
                          });
+    } else {
+        clearPixels(target);  // other depths are not decoded
     }
     return channels.alphas;
 }

@@ -1,12 +1,14 @@
-// Pixel decoders of the bitmap loader. Each writes into a zeroed buffer of width × height packed
-// RGBA pixels (red in the lowest byte), in the order the rows are stored in the file, and never
-// reads or writes outside the file or the buffer: pixels whose stored bytes are not all in the
-// file are left as they are.
+// Pixel decoders of the bitmap loader. Each writes every pixel of a buffer of width × height packed
+// RGBA pixels (red in the lowest byte), in the order the rows are stored in the file; the buffer
+// need not be cleared first. They read the file through a ByteSource, in order, and never read or
+// write outside the file or the buffer: pixels whose stored bytes are not all in the file become
+// (0, 0, 0, 0).
 #pragma once
 
 #include <cstdint>
 
 #include "BitmapHeaders.h"
+#include "ByteSource.h"
 
 namespace bitmap_detail {
 
@@ -34,24 +36,28 @@ struct PixelTarget {
 };
 
 // Uncompressed rows of 1, 4, 8, 16, 24 or 32 bits per pixel from offset on; other depths decode
-// nothing. Returns the OR of the alpha bytes of the decoded 32-bit pixels (0 for other depths).
-std::uint32_t decodeUncompressedRows(const ByteSpan& file, std::uint64_t offset,
-                                     unsigned bitsPerPixel, const Palette& palette,
-                                     const PixelTarget& target);
+// nothing (every pixel becomes (0, 0, 0, 0)). Returns the OR of the alpha bytes of the decoded
+// 32-bit pixels (0 for other depths).
+std::uint32_t decodeUncompressedRows(ByteSource& file, std::uint64_t offset, unsigned bitsPerPixel,
+                                     const Palette& palette, const PixelTarget& target);
 
 struct ChannelMasks {
     std::uint32_t red, green, blue, alpha;
 };
 
-// Bit-field rows of 16 or 32 bits per pixel; other depths decode nothing and read no bytes.
+// Bit-field rows of 16 or 32 bits per pixel; other depths decode nothing (every pixel becomes
+// (0, 0, 0, 0)) and read no bytes.
 // Returns the OR of the decoded alpha values.
-std::uint32_t decodeBitFieldRows(const ByteSpan& file, std::uint64_t offset, unsigned bitsPerPixel,
+std::uint32_t decodeBitFieldRows(ByteSource& file, std::uint64_t offset, unsigned bitsPerPixel,
                                  const ChannelMasks& masks, const PixelTarget& target);
 
 // The run-length stream with 8-bit palette indices, from offset until its end code or the end of
 // the file. Pixels that would land outside the buffer are dropped.
-void decodeRunLength8(const ByteSpan& file, std::uint64_t offset, const Palette& palette,
+void decodeRunLength8(ByteSource& file, std::uint64_t offset, const Palette& palette,
                       const PixelTarget& target);
+
+// Sets every pixel to (0, 0, 0, 0): for images the loader does not decode.
+void clearPixels(const PixelTarget& target);
 
 // Sets every pixel's alpha to 255: for images whose writer left the alpha byte unused.
 void makeOpaque(const PixelTarget& target);

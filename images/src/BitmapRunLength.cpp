@@ -1,6 +1,7 @@
 // The run-length stream of 8-bit palette indices. The pixel at column x of row y is buffer entry
 // width × y + x, so a run past the end of a row goes on at the start of the next one.
 #include <algorithm>
+#include <cstring>
 
 #include "BitmapDecode.h"
 
@@ -40,13 +41,18 @@ private:
 
 }  // namespace
 
-void decodeRunLength8(const ByteSpan& file, std::uint64_t offset, const Palette& palette,
+void decodeRunLength8(ByteSource& file, std::uint64_t offset, const Palette& palette,
                       const PixelTarget& target) {
+    // Runs may skip pixels (end of line, delta, an early end): those stay (0, 0, 0, 0).
+    clearPixels(target);
     RunWriter out(target);
     std::uint64_t pos = offset;
-    while (pos + 2 <= file.size) {
-        const std::uint8_t count = file.data[pos];
-        const std::uint8_t value = file.data[pos + 1];
+    for (;;) {
+        // The longest code: two bytes and an absolute run of 255 indices, padded to even.
+        const ByteSpan code = file.view(pos, 2 + 255 + 1);
+        if (code.size < 2) return;
+        const std::uint8_t count = code.data[0];
+        const std::uint8_t value = code.data[1];
         pos += 2;
         if (count > 0) {
             out.fill(count, palette.entries[value]);
@@ -56,20 +62,25 @@ void decodeRunLength8(const ByteSpan& file, std::uint64_t offset, const Palette&
         } else if (value == kEndOfBitmap) {
             return;
         } else if (value == kDelta) {
-            if (pos + 2 > file.size) return;
-            out.x += file.data[pos];
-            out.y += file.data[pos + 1];
+            if (code.size < 4) return;
+            out.x += code.data[2];
+            out.y += code.data[3];
             pos += 2;
         } else {
             // Absolute run of `value` indices, padded so the stream goes on at an even file
             // position.
-            const std::uint64_t inFile = std::min<std::uint64_t>(value, file.size - pos);
-            for (std::uint64_t i = 0; i < inFile; ++i) out.put(palette.entries[file.data[pos + i]]);
+            const std::uint64_t inFile = std::min<std::uint64_t>(value, code.size - 2);
+            for (std::uint64_t i = 0; i < inFile; ++i) out.put(palette.entries[code.data[2 + i]]);
             if (inFile < value) return;
             pos += value;
             if (pos & 1) ++pos;
         }
     }
+}
+
+void clearPixels(const PixelTarget& target) {
+    std::memset(target.pixels, 0,
+                static_cast<std::size_t>(target.width) * target.height * sizeof *target.pixels);
 }
 
 }  // namespace bitmap_detail

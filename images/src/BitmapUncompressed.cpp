@@ -61,9 +61,8 @@ std::uint32_t decodeRow32(const std::uint8_t* in, std::uint32_t* out, std::uint3
 
 }  // namespace
 
-std::uint32_t decodeUncompressedRows(const ByteSpan& file, std::uint64_t offset,
-                                     unsigned bitsPerPixel, const Palette& palette,
-                                     const PixelTarget& target) {
+std::uint32_t decodeUncompressedRows(ByteSource& file, std::uint64_t offset, unsigned bitsPerPixel,
+                                     const Palette& palette, const PixelTarget& target) {
     std::uint32_t alphas = 0;
     auto rows = [&](auto decodeRow) {
         forEachStoredRow(file, offset, bitsPerPixel, target, decodeRow);
@@ -88,7 +87,8 @@ std::uint32_t decodeUncompressedRows(const ByteSpan& file, std::uint64_t offset,
             rows([&](auto in, auto out, auto n) { alphas |= decodeRow32(in, out, n); });
             break;
         default:
-            break;  // other depths are not decoded
+            clearPixels(target);  // other depths are not decoded
+            break;
     }
     return alphas;
 }

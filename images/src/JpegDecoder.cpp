@@ -21,16 +21,88 @@
 
 namespace {
 
+// The library reads the file through this source: a pointer into the ByteSource's window, moved
+// on a window at a time.
+struct JpegSource {
+    jpeg_source_mgr manager;
+    ByteSource* file;
+    std::uint64_t end;  // the file offset just past the bytes handed to the library
+    bool pastEnd;       // the library has been handed the end marker the file lacked
+};
+
 struct JpegRun {
     jpeg_decompress_struct info;
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
-    const unsigned char* data;
-    unsigned long size;
+    JpegSource source;
     unsigned char* pixels;  // output_width × output_height × 4, bottom row first
     bool cmyk;              // decoded as CMYK, made RGBA row by row
 };
+
+JpegSource& SourceOf(j_decompress_ptr info) {
+    return *reinterpret_cast<JpegSource*>(info->src);
+}
+
+// Hands the library the bytes from `offset` on, as many as the window holds.
+void HandOver(JpegSource& source, std::uint64_t offset) {
+    const bitmap_detail::ByteSpan bytes = source.file->view(offset, 1);
+    source.manager.next_input_byte = bytes.data;
+    source.manager.bytes_in_buffer = bytes.size;
+    source.end = offset + bytes.size;
+}
+
+void StartSource(j_decompress_ptr) {}
+void EndSource(j_decompress_ptr) {}
+
+// At the end of the file the library gets an end marker, and a warning that fails the decode
+// (see OnJpegMessage), as its own memory source does.
+boolean FillFromSource(j_decompress_ptr info) {
+    static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+    JpegSource& source = SourceOf(info);
+    HandOver(source, source.end);
+    if (source.manager.bytes_in_buffer == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.pastEnd = true;
+        source.manager.next_input_byte = kEnd;
+        source.manager.bytes_in_buffer = sizeof kEnd;
+    }
+    return TRUE;
+}
+
+void SkipInSource(j_decompress_ptr info, long count) {
+    JpegSource& source = SourceOf(info);
+    if (count <= 0) return;
+    if (static_cast<unsigned long>(count) <= source.manager.bytes_in_buffer) {
+        source.manager.next_input_byte += count;
+        source.manager.bytes_in_buffer -= static_cast<std::size_t>(count);
+        return;
+    }
+    const std::uint64_t next = source.end - source.manager.bytes_in_buffer + count;
+    source.manager.bytes_in_buffer = 0;
+    source.end = next;  // the next fill starts there
+}
+
+// Points the library at its next byte again, after the window has been moved by other reads.
+void RestoreSource(JpegSource& source) {
+    if (source.manager.bytes_in_buffer > 0 && !source.pastEnd)
+        HandOver(source, source.end - source.manager.bytes_in_buffer);
+}
+
+void UseSource(JpegRun& run, ByteSource& file) {
+    JpegSource& source = run.source;
+    source.file = &file;
+    source.end = 0;
+    source.pastEnd = false;
+    source.manager.init_source = StartSource;
+    source.manager.fill_input_buffer = FillFromSource;
+    source.manager.skip_input_data = SkipInSource;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = EndSource;
+    source.manager.next_input_byte = nullptr;
+    source.manager.bytes_in_buffer = 0;
+    run.info.src = &source.manager;
+}
 
 bool DrawableColourSpace(J_COLOR_SPACE space) {
     switch (space) {
@@ -75,15 +147,16 @@ void OnJpegMessage(j_common_ptr info, int level) {
 // Each 8 x 8 block of the first component costs at least one bit of entropy-coded data, so the
 // scans hold at most 512 pixels a byte; pictures of up to a million pixels are decoded whatever
 // their data, as bitmaps are (a cut file is then refused as it is decoded).
-bool DeclaredPixelsFit(const JpegRun& run, const std::vector<unsigned char>& file) {
+bool DeclaredPixelsFit(JpegRun& run, ByteSource& file) {
     constexpr std::uint64_t kPixelsPerByte = 512, kPixelsAnyFileMayDeclare = 1u << 20;
     const std::uint64_t pixels = std::uint64_t{run.info.image_width} * run.info.image_height;
     if (pixels <= kPixelsAnyFileMayDeclare) return true;
-    return pixels <= kPixelsPerByte * JpegEntropyCodedBytes(file);
+    const std::uint64_t entropy = JpegEntropyCodedBytes(file);
+    RestoreSource(run.source);
+    return pixels <= kPixelsPerByte * entropy;
 }
 
 void ReadHeader(JpegRun& run) {
-    jpeg_mem_src(&run.info, run.data, run.size);
     jpeg_read_header(&run.info, TRUE);
     // The library converts YCCK to CMYK but neither to RGB.
     const J_COLOR_SPACE space = run.info.jpeg_color_space;
@@ -114,14 +187,13 @@ bool Guarded(JpegRun& run, void (*step)(JpegRun&)) {
 // Owns the decompressor for one decode of `file`.
 struct JpegReader {
     JpegRun run{};
-    explicit JpegReader(const std::vector<unsigned char>& file) {
+    explicit JpegReader(ByteSource& file) {
         run.info.err = jpeg_std_error(&run.manager);
         run.manager.error_exit = FailJpeg;
         run.manager.emit_message = OnJpegMessage;
         run.info.client_data = &run;
-        run.data = file.data();
-        run.size = static_cast<unsigned long>(file.size());
         jpeg_create_decompress(&run.info);
+        UseSource(run, file);
     }
     ~JpegReader() { jpeg_destroy_decompress(&run.info); }
     JpegReader(const JpegReader&) = delete;
@@ -136,7 +208,7 @@ bool Refuse(const JpegRun& run, PictureData* picture, std::string* reason) {
 
 }  // namespace
 
-bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason) {
+bool DecodeJpeg(ByteSource& file, PictureData* picture, std::string* reason) {
     JpegReader reader(file);
     JpegRun& run = reader.run;
     if (!Guarded(run, ReadHeader)) return Refuse(run, picture, reason);
@@ -153,7 +225,7 @@ bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, st
     }
     picture->width = run.info.output_width;
     picture->height = run.info.output_height;
-    picture->rgba.resize(std::size_t{picture->width} * picture->height * 4);
+    picture->rgba = PixelBytes(std::size_t{picture->width} * picture->height * 4);
     run.pixels = picture->rgba.data();
     if (!Guarded(run, ReadPixels)) return Refuse(run, picture, reason);
     return true;

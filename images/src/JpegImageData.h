@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "ByteSource.h"
 
 // The bytes of entropy-coded data in the scans of `file` (restart markers and the zero bytes
-// that follow a stuffed 0xFF not counted), up to its end marker or its end.
-std::uint64_t JpegEntropyCodedBytes(const std::vector<unsigned char>& file);
+// that follow a stuffed 0xFF not counted), up to its end marker or its end. Moves the source's
+// window.
+std::uint64_t JpegEntropyCodedBytes(ByteSource& file);

@@ -1,14 +1,15 @@
-// The PNG and JPEG decoders behind LoadPictureFile.
+// The decoders behind LoadPictureFile and DecodePicture, each reading its file through a
+// ByteSource (streamed from disk, or a block in memory).
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "ByteSource.h"
 #include "PictureFile.h"
 
 // Decode a whole file into picture (bottom row first); false with the reason.
-bool DecodePng(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason);
-bool DecodeJpeg(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason);
+bool DecodePng(ByteSource& file, PictureData* picture, std::string* reason);
+bool DecodeJpeg(ByteSource& file, PictureData* picture, std::string* reason);
 
 // Why a file that cannot hold the pixels it declares is refused, before they are allocated.
 constexpr const char* kDeclaresMorePixelsThanItHolds =

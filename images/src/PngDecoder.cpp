@@ -7,7 +7,9 @@
 #include <png.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "PictureDecoders.h"
 #include "PngImageData.h"
@@ -17,9 +19,8 @@ namespace {
 struct PngRun {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
-    std::size_t at = 0;  // the next byte the library reads
+    ByteSource* file = nullptr;
+    std::uint64_t at = 0;  // the next byte the library reads
     char message[160] = {};
     png_bytepp rows = nullptr;  // one pointer a row, top row first
 };
@@ -33,15 +34,21 @@ struct PngRun {
 // Warnings (a damaged ancillary chunk the library skips) are not printed.
 void IgnorePngWarning(png_structp, png_const_charp) {}
 
-void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
+void ReadFromSource(png_structp png, png_bytep out, png_size_t count) {
     PngRun* run = static_cast<PngRun*>(png_get_io_ptr(png));
-    if (count > run->size - run->at) png_error(png, "the file ends inside a chunk");
-    std::memcpy(out, run->data + run->at, count);
-    run->at += count;
+    while (count > 0) {
+        const bitmap_detail::ByteSpan bytes = run->file->view(run->at, 1);
+        if (bytes.size == 0) png_error(png, "the file ends inside a chunk");
+        const std::size_t n = bytes.size < count ? bytes.size : count;
+        std::memcpy(out, bytes.data, n);
+        out += n;
+        count -= n;
+        run->at += n;
+    }
 }
 
 void ReadHeader(PngRun& run) {
-    png_set_read_fn(run.png, &run, ReadFromMemory);
+    png_set_read_fn(run.png, &run, ReadFromSource);
     // The size is checked here, with the program's own bound and reason.
     png_set_user_limits(run.png, 0x7fffffff, 0x7fffffff);
     png_read_info(run.png, run.info);
@@ -91,54 +98,52 @@ struct PngReader {
 };
 
 // A file whose image data cannot fill the pixels it declares is refused before they are
-// allocated.
-bool ImageDataHoldsThePixels(const std::vector<unsigned char>& file, const PngRun& run,
-                             PictureData* picture, std::string* reason) {
+// allocated, by what its compressed data could give at the most; whatever passes is bounded as it
+// is decoded: the library inflates no more than the rows need and fails when the data ends first.
+bool ImageDataCanHoldThePixels(ByteSource& file, const PngRun& run, std::string* reason) {
     const std::uint64_t needed = PngImageDataSize(
         png_get_image_width(run.png, run.info), png_get_image_height(run.png, run.info),
         png_get_bit_depth(run.png, run.info), png_get_channels(run.png, run.info),
         png_get_interlace_type(run.png, run.info) != PNG_INTERLACE_NONE);
-    switch (CheckPngImageData(file, needed)) {
-        case PngImageData::Holds:
-            return true;
-        case PngImageData::Short:
-            *reason = kDeclaresMorePixelsThanItHolds;
-            break;
-        case PngImageData::Damaged:
-            *reason = "it is not a readable PNG file: its compressed image data is damaged";
-            break;
-    }
-    *picture = PictureData();
+    const std::uint64_t pixels = std::uint64_t{png_get_image_width(run.png, run.info)} *
+                                 png_get_image_height(run.png, run.info);
+    if (pixels <= kPixelsAnyPngMayDeclare ||
+        needed <= MostInflatedBytes(PngCompressedImageBytes(file)))
+        return true;
+    *reason = kDeclaresMorePixelsThanItHolds;
     return false;
 }
 
 bool Refuse(PngRun& run, PictureData* picture, std::string* reason) {
-    *reason = std::string("it is not a readable PNG file: ") + run.message;
+    // The compressed data ran out before the last row.
+    if (std::strcmp(run.message, "Not enough image data") == 0)
+        *reason = kDeclaresMorePixelsThanItHolds;
+    else
+        *reason = std::string("it is not a readable PNG file: ") + run.message;
     *picture = PictureData();
     return false;
 }
 
 }  // namespace
 
-bool DecodePng(const std::vector<unsigned char>& file, PictureData* picture, std::string* reason) {
+bool DecodePng(ByteSource& file, PictureData* picture, std::string* reason) {
     PngReader reader;
     PngRun& run = reader.run;
     if (!run.png || !run.info) {
         *reason = "out of memory";
         return false;
     }
-    run.data = file.data();
-    run.size = file.size();
+    run.file = &file;
     if (!Guarded(run, ReadHeader)) return Refuse(run, picture, reason);
     const unsigned width = png_get_image_width(run.png, run.info);
     const unsigned height = png_get_image_height(run.png, run.info);
     if (!PictureSizeOk(width, height, reason)) return false;
-    if (!ImageDataHoldsThePixels(file, run, picture, reason)) return false;
+    if (!ImageDataCanHoldThePixels(file, run, reason)) return false;
     if (!Guarded(run, SetTransforms)) return Refuse(run, picture, reason);
 
     picture->width = width;
     picture->height = height;
-    picture->rgba.resize(std::size_t{width} * height * 4);
+    picture->rgba = PixelBytes(std::size_t{width} * height * 4);
     // The file's top row goes last: bottom row first, as textures are.
     std::vector<png_bytep> rows(height);
     for (unsigned y = 0; y < height; ++y)

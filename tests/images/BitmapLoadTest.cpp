@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
 #include "BmpBuilder.h"
+#include "PictureFile.h"
 
 namespace {
 
@@ -305,6 +307,32 @@ TEST_P(BitmapLoadTable, DecodesAsExpected) {
     ASSERT_EQ(d.pixels.size(), c.pixels.size());
     for (std::size_t i = 0; i < c.pixels.size(); ++i) {
         EXPECT_EQ(d.pixels[i], c.pixels[i]) << "pixel " << i;
+    }
+}
+
+// The picture loader decodes bitmaps straight into a buffer it does not clear: it gives every
+// case's pixels, so no byte is left as the allocator handed it over (here a block of the same
+// size filled with 0xEE and freed just before, or the sanitizer's fill).
+TEST_P(BitmapLoadTable, ThePictureLoaderGivesTheSamePixels) {
+    const LoadCase& c = GetParam();
+    const std::size_t bytes = c.pixels.size() * 4;
+    if (bytes > 0) {
+        std::unique_ptr<std::uint8_t[]> used(new std::uint8_t[bytes]);
+        std::fill_n(used.get(), bytes, 0xEE);
+        asm volatile("" : : "r"(used.get()) : "memory");  // the fill is not left out
+    }
+    PictureData picture;
+    std::string reason;
+    const bool loaded = DecodePicture(c.file, &picture, &reason);
+    EXPECT_EQ(loaded, c.loads) << reason;
+    if (!c.loads) return;
+    EXPECT_EQ(picture.width, c.width);
+    EXPECT_EQ(picture.height, c.height);
+    ASSERT_EQ(picture.rgba.size(), bytes);
+    for (std::size_t i = 0; i < c.pixels.size(); ++i) {
+        const Rgba got = {picture.rgba[4 * i], picture.rgba[4 * i + 1], picture.rgba[4 * i + 2],
+                          picture.rgba[4 * i + 3]};
+        EXPECT_EQ(got, c.pixels[i]) << "pixel " << i;
     }
 }
 

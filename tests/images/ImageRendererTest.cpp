@@ -483,7 +483,8 @@ protected:
     }
     std::string quadrantsPng(const std::string& name) {
         const std::string path = ::testing::TempDir() + name;
-        EXPECT_TRUE(WriteRgbaPngBottomUp(path, 2, 2, quadrantPixels()));
+        const std::vector<uint8_t> pixels = quadrantPixels();
+        EXPECT_TRUE(WriteRgbaPngBottomUp(path, 2, 2, pixels.data(), pixels.size()));
         files.push_back(path);
         return path;
     }

@@ -4,6 +4,7 @@
 // are refused, not filled with grey.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -40,6 +41,37 @@ std::string GradientJpeg(bool progressive) {
     return JpegBytes(64, 64, 3, JCS_RGB, rgb, false, progressive);
 }
 
+std::string BigEndian32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    const std::string typed = type + data;
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return BigEndian32(static_cast<std::uint32_t>(data.size())) + typed +
+           BigEndian32(static_cast<std::uint32_t>(crc));
+}
+
+// A 4096 x 4096 RGBA PNG (64 MiB decoded) whose compressed stream holds four rows, with a text
+// chunk of `padding` bytes before its image data and `trailing` zero bytes after the stream in
+// its IDAT chunk.
+std::string FourRowPng(std::size_t padding, std::size_t trailing) {
+    const std::uint32_t side = 4096;
+    std::string header = BigEndian32(side) + BigEndian32(side);
+    header += std::string{8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, no filter, not interlaced
+    const std::string rows(4 * (1 + side * 4), '\0');
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string stream(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&stream[0]), &size,
+              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
+    stream.resize(size);
+    std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header);
+    if (padding > 0) png += PngChunk("tEXt", "Comment" + std::string(padding, '\0'));
+    return png + PngChunk("IDAT", stream + std::string(trailing, '\0')) + PngChunk("IEND", "");
+}
+
 }  // namespace
 
 TEST(PictureBombs, FilesThatCannotHoldTheirPixelsAreRefusedBeforeTheyAreAllocated) {
@@ -74,6 +106,40 @@ TEST(PictureBombs, FilesThatCannotHoldTheirPixelsAreRefusedBeforeTheyAreAllocate
         EXPECT_EQ(picture.width, 0u);
         EXPECT_TRUE(picture.rgba.empty());
     }
+}
+
+// Only the compressed image data counts: a PNG padded with other chunks to more than a file
+// that could hold its pixels needs is still refused before they are allocated.
+TEST(PictureBombs, APngPaddedWithOtherChunksIsRefusedBeforeItsPixelsAreAllocated) {
+    TempDir dir("skyrig-bombs");
+    const std::string path = dir.path() + "/padded.png";
+    ASSERT_TRUE(WriteBytes(path, FourRowPng(100000, 0)));
+    PictureData picture;
+    std::string reason;
+    bool loaded = true;
+    std::size_t largest = 0;
+    {
+        ScopedAllocationLimit limit(kRefusalBudget);
+        loaded = LoadPictureFile(path, &picture, &reason);
+        largest = limit.LargestAsked();
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(reason, "it declares more pixels than its image data holds");
+    EXPECT_LE(largest, kRefusalBudget);
+    EXPECT_TRUE(picture.rgba.empty());
+}
+
+// Image data long enough to fill the picture, but whose stream ends after four rows, is refused
+// as it is decoded, not filled.
+TEST(PictureBombs, APngWhoseStreamEndsEarlyIsRefusedAsItIsDecoded) {
+    TempDir dir("skyrig-bombs");
+    const std::string path = dir.path() + "/short.png";
+    ASSERT_TRUE(WriteBytes(path, FourRowPng(0, 100000)));
+    PictureData picture;
+    std::string reason;
+    EXPECT_FALSE(LoadPictureFile(path, &picture, &reason));
+    EXPECT_EQ(reason, "it declares more pixels than its image data holds");
+    EXPECT_TRUE(picture.rgba.empty());
 }
 
 // A real picture cut anywhere in its data is refused, whether its scans come one after the

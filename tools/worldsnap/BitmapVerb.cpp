@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "FileReplace.h"
 #include "PictureFile.h"
@@ -14,12 +15,15 @@
 
 namespace {
 
-// The whole PAM file: the header, then the pixels as RGBA bytes in the loader's row order.
-std::string pamFile(const PictureData& picture) {
-    const std::string header = "P7\nWIDTH " + std::to_string(picture.width) + "\nHEIGHT " +
-                               std::to_string(picture.height) +
-                               "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    return header + std::string(picture.rgba.begin(), picture.rgba.end());
+// A PAM file is this header, then the pixels as RGBA bytes in the loader's row order.
+std::string pamHeader(const PictureData& picture) {
+    return "P7\nWIDTH " + std::to_string(picture.width) + "\nHEIGHT " +
+           std::to_string(picture.height) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+}
+
+std::string_view pixelBytes(const PictureData& picture) {
+    return std::string_view(reinterpret_cast<const char*>(picture.rgba.data()),
+                            picture.rgba.size());
 }
 
 bool endsInPng(const std::string& name) {
@@ -49,12 +53,20 @@ int runBitmapVerb(int argc, char** argv) {
     bool written = false;
     try {
         if (output == "-") {
-            printToStandardOutput(pamFile(picture));
+            // Straight from the decoded pixels: a large picture is not copied to be printed.
+            printToStandardOutput(pamHeader(picture));
+            printToStandardOutput(pixelBytes(picture));
             return kExitOk;
         }
-        written = endsInPng(output) ? WriteRgbaPngBottomUp(output, picture.width, picture.height,
-                                                           picture.rgba, &error)
-                                    : ReplaceFileContents(output, pamFile(picture), &error);
+        if (endsInPng(output)) {
+            written = WriteRgbaPngBottomUp(output, picture.width, picture.height,
+                                           picture.rgba.data(), picture.rgba.size(), &error);
+        } else {
+            // The file writer takes the whole file as one block.
+            std::string pam = pamHeader(picture);
+            pam.append(pixelBytes(picture));
+            written = ReplaceFileContents(output, pam, &error);
+        }
     } catch (const std::bad_alloc&) {
         std::cerr << "worldsnap: cannot convert picture " << input << ": out of memory\n";
         return kExitFailed;

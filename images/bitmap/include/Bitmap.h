@@ -6,9 +6,12 @@
 #include <cstdint>
 
 // The class holds the file headers and its pixels in a BitmapBuffer, so their headers are public
-// beside this one; BitmapBuffer is also what the renderer uploads from.
+// beside this one. (The picture loader, PictureFile.h, decodes bitmaps straight into its own
+// buffer through the same decoder.)
 #include "BitmapBuffer.h"
 #include "BitmapHeaders.h"
+
+class ByteSource;
 
 class CBitmap {
 public:
@@ -26,12 +29,12 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // Reads the whole file and decodes it. False when the file cannot be read or is not a
-    // regular file (the object is then unchanged), or when it is not a bitmap (no signature, or it
-    // ends inside its headers), is too large, or declares far more pixels than its pixel data can
-    // hold (a file of a few bytes cannot ask for a gigabyte of pixels; the object is then empty).
-    // Anything else decodes as far as the file reaches; pixels the file does not supply are (0, 0,
-    // 0, 0).
+    // Reads the file, a window at a time, and decodes it. False when the file cannot be opened or
+    // is not a regular file (the object is then unchanged), when a read fails, or when it is not a
+    // bitmap (no signature, or it ends inside its headers), is too large, or declares far more
+    // pixels than its pixel data can hold (the object is then empty).
+    // Anything else decodes as far as the file reaches; pixels the file does not supply are
+    // (0, 0, 0, 0).
     bool Load(const char* path);
     // The same from a file already in memory; the object keeps no pointer into it.
     bool LoadFromMemory(const unsigned char* data, std::size_t size);
@@ -47,7 +50,7 @@ public:
 
 private:
     void clear();
-    void decodePixels(const bitmap_detail::ByteSpan& file);
+    bool load(ByteSource& file);
     std::uint32_t* pixelWords() const { return reinterpret_cast<std::uint32_t*>(pixels.data()); }
 
     BitmapFileHeader fileHeader;

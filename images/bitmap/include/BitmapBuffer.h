@@ -1,7 +1,7 @@
-// Zeroed, owned memory for the loader's big buffers (the file read into memory, the decoded
-// pixels, the renderer's upload buffer). Blocks of a few megabytes and more come straight from the
-// kernel with transparent huge pages requested: first touches of fresh memory, not decoding,
-// dominate the time to load a large picture, and huge pages cut their number 512-fold.
+// Zeroed, owned memory for the pixels a CBitmap holds. Blocks of a few megabytes and more come
+// straight from the kernel with transparent huge pages requested: first touches of fresh memory,
+// not decoding, dominate the time to load a large picture, and huge pages cut their number
+// 512-fold.
 #pragma once
 
 #include <cstddef>

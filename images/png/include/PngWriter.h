@@ -1,6 +1,7 @@
 // Saving RGB pictures (screenshots, for one) as PNG files, compressed with libpng. No GL here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ bool WritePng(const std::string& path, int width, int height,
               const std::vector<uint8_t>& rgbTopDown, std::string* error = nullptr);
 
 // A picture with transparency: width × height pixels of four bytes (red, green, blue, alpha),
-// bottom row first as textures hold them, written upright as an 8-bit RGBA PNG file with
-// ReplaceFileContents. False, with the reason in *error when given, on any failure.
+// `size` bytes from rgbaBottomUp, bottom row first as textures hold them, written upright as an
+// 8-bit RGBA PNG file with ReplaceFileContents. False, with the reason in *error when given, on
+// any failure.
 bool WriteRgbaPngBottomUp(const std::string& path, unsigned width, unsigned height,
-                          const std::vector<uint8_t>& rgbaBottomUp, std::string* error = nullptr);
+                          const uint8_t* rgbaBottomUp, size_t size, std::string* error = nullptr);
