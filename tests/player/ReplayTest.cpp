@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "ScenePlayer.h"
 #include "SettingsCommands.h"
 #include "SettingsFields.h"
@@ -64,18 +65,6 @@ Test* MakeWatchingPlayer(const char* path) {
     return new RecordingPlayer(path, true);
 }
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 // A copy of a sample scene the reload test changes while it runs; its row comes after the
 // sample scenes'.
 TempDir& ChangingFolder() {
@@ -101,7 +90,7 @@ public:
     void SetUp() override {
         for (const char* name : k_scenes) Paths().push_back(ScenePath(name));
         Paths().push_back(ChangingFolder().path() + "/tower.json");
-        WriteText(Paths().back(), ReadText(ScenePath("tower.json")));
+        ASSERT_TRUE(WriteText(Paths().back(), ReadText(ScenePath("tower.json"))));
         for (size_t i = 0; i < Paths().size(); ++i)
             Table().push_back(TestEntry{
                 i < k_changingRow ? k_scenes[i] : "changing tower", nullptr,
@@ -325,7 +314,7 @@ TEST(ReplayOfAChangingRun, SettingsGivenAsAWholeAndAReloadReplayToTheSameWorld) 
 
     // The file changes; the watch sees it, reads it away from the frame, and a later frame adopts
     // the new world.
-    WriteText(path, changed);
+    ASSERT_TRUE(WriteText(path, changed));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (run->ReloadCount() == 0 && std::chrono::steady_clock::now() < deadline)
         RunShellFrames(1);
@@ -351,9 +340,9 @@ TEST(ReplayOfAChangingRun, SettingsGivenAsAWholeAndAReloadReplayToTheSameWorld) 
 
     // The replay starts on the file as the run started on it, and the file holds the changed text
     // when the log's AdoptRead reads it.
-    WriteText(path, original);
+    ASSERT_TRUE(WriteText(path, original));
     RecordingPlayer replay(path);
-    WriteText(path, changed);
+    ASSERT_TRUE(WriteText(path, changed));
     const std::vector<std::vector<uint32_t>> replayed =
         ReplayLogOn(replay, log, recorded.size(), {});
     ASSERT_EQ(replayed.size(), recorded.size());
@@ -362,7 +351,7 @@ TEST(ReplayOfAChangingRun, SettingsGivenAsAWholeAndAReloadReplayToTheSameWorld) 
     EXPECT_EQ(replay.ReloadCount(), 1);
 
     // The comparison sees the reload: without it the worlds part after the step it preceded.
-    WriteText(path, original);
+    ASSERT_TRUE(WriteText(path, original));
     RecordingPlayer unchanged(path);
     const std::vector<std::vector<uint32_t>> withoutReload =
         ReplayLogOn(unchanged, log, recorded.size(), CommandKind::AdoptRead);

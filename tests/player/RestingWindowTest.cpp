@@ -13,23 +13,13 @@
 #include <sstream>
 #include <string>
 
+#include "FileText.h"
 #include "SceneShell.h"
 #include "TempDir.h"
 
 using namespace skyrig;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 TempDir& Folder() {
     static TempDir folder("skyrig-resting");
@@ -44,8 +34,8 @@ class ShellOnACopiedScene : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_FALSE(Folder().path().empty());
-        WriteText(ScenePath(),
-                  ReadText(std::string(getenv("SKYRIG_SOURCE_DIR")) + "/assets/scenes/tower.json"));
+        ASSERT_TRUE(WriteText(ScenePath(), ReadText(std::string(getenv("SKYRIG_SOURCE_DIR")) +
+                                                    "/assets/scenes/tower.json")));
         StartShellOnScenes({ScenePath()});
         // The frame is the window system's again, as in the real program: a posted redisplay
         // runs it.
@@ -140,7 +130,7 @@ TEST_F(RestingWindow, AChangeOfTheSceneFileIsReadAndDrawn) {
     const size_t gravity = text.find("\"C1200000\"");
     ASSERT_NE(gravity, std::string::npos);
     text.replace(gravity, 10, "\"C0A00000\"");
-    WriteText(ScenePath(), text);
+    ASSERT_TRUE(WriteText(ScenePath(), text));
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (RunningPlayer()->ReloadCount() == reloads &&

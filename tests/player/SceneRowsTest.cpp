@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FileText.h"
 #include "ScenePlayer.h"
 #include "Shell.h"
 #include "ShellFrames.h"
@@ -41,13 +42,6 @@ std::string Source(const std::string& path) {
 }
 
 std::string g_dir;  // a copy of the bridge scene and of the demo's assets
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SceneRows : public ::testing::Environment {
 public:
