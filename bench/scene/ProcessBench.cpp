@@ -1,5 +1,7 @@
 // Reading scene files in whole processes: each run forks and execs a program on one file and
-// reports the wall time (as the benchmark's time) and the child's peak memory from wait4:
+// reports the wall time (as the benchmark's time) and, from wait4, the child's CPU time and peak
+// memory:
+//   cpu_s       user and system seconds;
 //   maxrss_MB   the child's peak resident memory;
 //   growth_MB   that less the same program's peak on an empty scene ({}), the memory the file
 //               cost;
@@ -31,6 +33,7 @@ struct Program {
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system time: what a loaded machine does not stretch
     double maxrssMB = 0;
     bool ok = false;
 };
@@ -56,6 +59,10 @@ Run runOnce(const Program& program, const std::string& file) {
     struct rusage usage {};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.maxrssMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -71,6 +78,7 @@ void readInProcess(benchmark::State& state, const Program& program, const SceneF
                    double baselineMB) {
     const double size = fileMB(file.path);
     double rss = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const Run run = runOnce(program, file.path);
         if (!run.ok) {
@@ -79,7 +87,9 @@ void readInProcess(benchmark::State& state, const Program& program, const SceneF
         }
         state.SetIterationTime(run.seconds);
         rss = run.maxrssMB;
+        cpu = run.cpuSeconds;
     }
+    state.counters["cpu_s"] = cpu;
     state.counters["file_MB"] = size;
     state.counters["maxrss_MB"] = rss;
     state.counters["growth_MB"] = rss - baselineMB;
