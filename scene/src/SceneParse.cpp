@@ -1,10 +1,9 @@
 #include "SceneParse.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <new>
 
+#include "JsonNumber.h"
 #include "JsonTextScan.h"
 #include "SceneLimits.h"
 
@@ -16,29 +15,36 @@ namespace {
 // same answer. Scenes nest six deep.
 constexpr size_t kFastDepth = 500;
 
-// Comments as JsonCpp allows them and numbers rounded exactly as strtod rounds them. The parser
-// recurses once a level, which the bound on depth above keeps small.
+// Comments as JsonCpp allows them; numbers come as their text, made values as JsonCpp makes
+// them. The parser recurses once a level, which the bound on depth above keeps small.
 constexpr unsigned kFastParseFlags =
-    rapidjson::kParseCommentsFlag | rapidjson::kParseFullPrecisionFlag;
+    rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Builds the document from the parser's events, refusing a number at or past the largest
-// double: strtod overflows there and JsonCpp refuses the text, where RapidJSON rounds to the
-// largest double. The text then goes to JsonCpp, which decides (the largest double itself it
-// takes).
-class RangeCheckedHandler {
+// Builds the document from the parser's events, making each number's text the value JsonCpp
+// makes of it (see JsonNumber.h). A number JsonCpp refuses (past the double range) stops the
+// parse, and the text goes to JsonCpp.
+class JsonCppNumbers {
 public:
-    explicit RangeCheckedHandler(FastJsonDocument& document) : m_document(document) {}
+    explicit JsonCppNumbers(FastJsonDocument& document) : m_document(document) {}
     bool Null() { return m_document.Null(); }
     bool Bool(bool b) { return m_document.Bool(b); }
     bool Int(int i) { return m_document.Int(i); }
     bool Uint(unsigned u) { return m_document.Uint(u); }
     bool Int64(int64_t i) { return m_document.Int64(i); }
     bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) {
-        return std::fabs(d) < std::numeric_limits<double>::max() && m_document.Double(d);
-    }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
-        return m_document.RawNumber(str, length, copy);
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool /*copy*/) {
+        JsonNumber number;
+        if (!decodeJsonNumber(str, length, number)) return false;
+        switch (number.kind) {
+            case JsonNumber::Kind::Signed:
+                return m_document.Int64(number.i);
+            case JsonNumber::Kind::Unsigned:
+                return m_document.Uint64(number.u);
+            case JsonNumber::Kind::Real:
+                return m_document.Double(number.d);
+        }
+        return false;
     }
     bool String(const char* str, rapidjson::SizeType length, bool copy) {
         return m_document.String(str, length, copy);
@@ -62,7 +68,7 @@ struct TextParse {
     bool operator()(FastJsonDocument& document) {
         rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, ThrowingAllocator> reader;
         rapidjson::GenericStringStream<rapidjson::UTF8<>> stream(text);
-        RangeCheckedHandler handler(document);
+        JsonCppNumbers handler(document);
         ok = !reader.Parse<kFastParseFlags>(stream, handler).IsError();
         return ok;
     }

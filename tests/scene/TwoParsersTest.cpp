@@ -95,6 +95,7 @@ const TextCase kCases[] = {
      "\"linearDamping\": "
      "1.00000005960464477539062501, \"gravityScale\": 123456789012345678901234567890}]}",
      true},
+    {"ZeroWithExponent", "{\"body\": [{\"massData-mass\": 0e-38, \"angle\": -0E+5}]}", true},
     {"Subnormals", "{\"gravity\": {\"x\": 4.9e-324, \"y\": 1e-320}}", true},
     {"Underflow", "{\"gravity\": {\"x\": 1e-400, \"y\": -1e-400}}", true},
     {"PastTheFloatRange", "{\"body\": [{\"angle\": 1e39}]}", false},

@@ -2,9 +2,10 @@
 // the writer once turned into text the reader refused (a spring written as a rope of the largest
 // float length, a pulley's rope longer than the coordinate bound, a chain's ghost vertex past it,
 // mass data whose inertia the reader found not positive) or whose text changed with every write
-// (a prismatic axis normalised again), and one whose first parse stopped the fuzz build
-// (RapidJSON's stack, null until its first push). Every sample scene and every fuzz seed must also
-// survive read, write, read, write with identical text, and stepping under the guard.
+// (a prismatic axis normalised again), and two that stopped the fuzz build inside RapidJSON (its
+// stack, null until its first push, and its exact rounding of a zero with an exponent). Every
+// sample scene and every fuzz seed must also survive read, write, read, write with identical text,
+// and stepping under the guard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
