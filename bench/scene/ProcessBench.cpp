@@ -5,7 +5,9 @@
 //   maxrss_MB   the child's peak resident memory;
 //   growth_MB   that less the same program's peak on an empty scene ({}), the memory the file
 //               cost;
-//   growth_x    growth_MB over the file's size.
+//   growth_x    growth_MB over the file's size;
+//   exit        the exit status: 1 where the program refuses the file (the 100,000-body scene
+//               holds more values than a scene may).
 // The programs: "after" is worldsnap beside this benchmark, "before" the worldsnap named by
 // SKYRIG_BEFORE_WORLDSNAP (left out when unset), "jsoncpp" the JsonCpp-parse-only reference
 // (jsoncpp_parse). The files are written first into SKYRIG_SCENE_FILES (default
@@ -35,7 +37,8 @@ struct Run {
     double seconds = 0;
     double cpuSeconds = 0;  // user and system time: what a loaded machine does not stretch
     double maxrssMB = 0;
-    bool ok = false;
+    bool ran = false;  // exited by itself (a refused file exits 1 and is measured too)
+    int status = -1;   // its exit status
 };
 
 Run runOnce(const Program& program, const std::string& file) {
@@ -64,7 +67,8 @@ Run runOnce(const Program& program, const std::string& file) {
     };
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.maxrssMB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ran = WIFEXITED(status) && WEXITSTATUS(status) < 126;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -79,16 +83,19 @@ void readInProcess(benchmark::State& state, const Program& program, const SceneF
     const double size = fileMB(file.path);
     double rss = 0;
     double cpu = 0;
+    int status = 0;
     for (auto _ : state) {
         const Run run = runOnce(program, file.path);
-        if (!run.ok) {
+        if (!run.ran) {
             state.SkipWithError((program.label + " failed on " + file.path).c_str());
             break;
         }
         state.SetIterationTime(run.seconds);
         rss = run.maxrssMB;
         cpu = run.cpuSeconds;
+        status = run.status;
     }
+    state.counters["exit"] = status;
     state.counters["cpu_s"] = cpu;
     state.counters["file_MB"] = size;
     state.counters["maxrss_MB"] = rss;
@@ -142,7 +149,7 @@ int main(int argc, char** argv) {
         double baseline = 0;
         for (int i = 0; i < 3; ++i) {
             const Run run = runOnce(program, files.front().path);
-            if (run.ok && (baseline == 0 || run.maxrssMB < baseline)) baseline = run.maxrssMB;
+            if (run.ran && (baseline == 0 || run.maxrssMB < baseline)) baseline = run.maxrssMB;
         }
         for (const SceneFile& file : files) {
             if (file.label == "empty") continue;
