@@ -6,34 +6,10 @@
 #include <new>
 
 #include "FileReplace.h"
-#include "JsonValueCount.h"
 #include "SceneFileText.h"
 #include "SceneLimits.h"
+#include "SceneParse.h"
 #include "Worldsnap.h"
-
-namespace {
-
-// Parses with comments allowed. The parser throws on absurd nesting; that counts as a parse
-// failure like any other.
-bool parseScene(const std::string& text, Json::Value& root, std::string& errors) {
-    if (worldsnap::countJsonValues(text) > worldsnap::kMaxSceneValues) {
-        errors = "* it holds more than " + std::to_string(worldsnap::kMaxSceneValues) +
-                 " values, the most a scene file may hold\n";
-        return false;
-    }
-    try {
-        Json::Reader reader;
-        if (reader.parse(text, root, true)) return true;
-        errors = reader.getFormattedErrorMessages();
-    } catch (const Json::Exception& e) {
-        errors = std::string("* ") + e.what() + "\n";
-    } catch (const std::bad_alloc&) {
-        errors = "* out of memory\n";
-    }
-    return false;
-}
-
-}  // namespace
 
 b2World* Worldsnap::readFromFile(const char* filename, std::string& errorMsg) {
     if (!filename) return nullptr;
@@ -58,25 +34,27 @@ b2World* Worldsnap::readFromFile(const char* filename, std::string& errorMsg) {
             errorMsg = std::string("Could not read '") + filename + "' : out of memory";
             return nullptr;
     }
-    Json::Value root;
+    worldsnap::ParsedScene parsed;
     std::string errors;
-    if (!parseScene(text, root, errors)) {
+    if (!parsed.parse(text, errors)) {
         errorMsg = std::string("Failed to parse '") + filename + "' : " + errors;
         return nullptr;
     }
-    b2World* world = readFromValue(root);
+    // The tree holds all it needs; the text's memory goes before the world takes its own.
+    std::string().swap(text);
+    b2World* world = readFromScene(parsed.root());
     if (!world) errorMsg = std::string("Invalid scene '") + filename + "' : " + m_readError;
     return world;
 }
 
 b2World* Worldsnap::readFromString(const std::string& str, std::string& errorMsg) {
-    Json::Value root;
+    worldsnap::ParsedScene parsed;
     std::string errors;
-    if (!parseScene(str, root, errors)) {
+    if (!parsed.parse(str, errors)) {
         errorMsg = "Failed to parse JSON:\n" + errors;
         return nullptr;
     }
-    b2World* world = readFromValue(root);
+    b2World* world = readFromScene(parsed.root());
     if (!world) errorMsg = "Invalid scene: " + m_readError;
     return world;
 }

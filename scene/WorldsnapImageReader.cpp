@@ -5,27 +5,30 @@
 #include "EntryReader.h"
 #include "ImageMesh.h"
 #include "ReadContext.h"
+#include "SceneValue.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
 using worldsnap::EntryReader;
+using worldsnap::SceneValue;
 
 namespace {
 
-bool isIntegerKind(const Json::Value& v) {
-    return v.type() == Json::intValue || (v.type() == Json::uintValue && v.isInt());
+bool isIntegerKind(const SceneValue& v) {
+    return v.kind() == SceneValue::Kind::Int ||
+           (v.kind() == SceneValue::Kind::Uint && v.scalar().isInt());
 }
 
 }  // namespace
 
-WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx) {
+WorldsnapImage* Worldsnap::j2WorldsnapImage(const SceneValue& imageValue, ReadContext& ctx) {
     const std::string& place = ctx.place;  // unchanged while the entry is read
     const EntryReader e(imageValue, place);
     auto image = std::make_unique<WorldsnapImage>();
     const bool finiteOnly = false;
 
     if (isIntegerKind(e.raw("body"))) {
-        const int index = e.raw("body").asInt();
+        const int index = e.raw("body").scalar().asInt();
         if (index >= 0) image->body = lookupBodyFromIndex(static_cast<unsigned>(index));
     }
     if (e.raw("name").isString()) image->name = e.raw("name").asString();
@@ -38,33 +41,35 @@ WorldsnapImage* Worldsnap::j2WorldsnapImage(const Json::Value& imageValue, ReadC
     image->opacity = e.getFloat("opacity", 1, finiteOnly);
     image->renderOrder = e.getFloat("renderOrder", 0, finiteOnly);
     if (e.raw("flip").isBool()) image->flip = e.raw("flip").asBool();
-    if (isIntegerKind(e.raw("filter"))) image->filter = e.raw("filter").asInt();
+    if (isIntegerKind(e.raw("filter"))) image->filter = e.raw("filter").scalar().asInt();
 
     const std::vector<b2Vec2> corners = e.getVertices("corners", finiteOnly);
     for (size_t i = 0; i < 4; ++i)
         image->corners[i] = i < corners.size() ? corners[i] : b2Vec2(0, 0);
 
-    const Json::Value& vertexArray = e.raw("glVertexPointer");
-    const Json::Value& uvArray = e.raw("glTexCoordPointer");
+    const SceneValue vertexArray = e.raw("glVertexPointer");
+    const SceneValue uvArray = e.raw("glTexCoordPointer");
     if (vertexArray.isArray() && uvArray.isArray() && vertexArray.size() == uvArray.size()) {
-        const Json::ArrayIndex n = vertexArray.size();
+        const size_t n = vertexArray.size();
         image->numPoints = static_cast<int32_t>(n / 2);
         image->points = new float[n];
         image->uvCoords = new float[n];
-        for (Json::ArrayIndex i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n; ++i) {
             image->points[i] = e.getArrayFloat(vertexArray, "glVertexPointer", i, finiteOnly);
             image->uvCoords[i] = e.getArrayFloat(uvArray, "glTexCoordPointer", i, finiteOnly);
         }
     }
 
-    const Json::Value& indexArray = e.raw("glDrawElements");
+    const SceneValue indexArray = e.raw("glDrawElements");
     if (indexArray.isArray()) {
-        const Json::ArrayIndex m = indexArray.size();
+        const size_t m = indexArray.size();
         image->numIndices = static_cast<int32_t>(m);
         image->indices = new uint16_t[m];
-        for (Json::ArrayIndex i = 0; i < m; ++i) {
-            const Json::Value& v = indexArray[i];
-            if (!v.isConvertibleTo(Json::intValue) || v.isString())
+        for (size_t i = 0; i < m; ++i) {
+            // Only scalars convert to an integer.
+            const SceneValue element = indexArray[i];
+            const Json::Value v = element.scalar();
+            if (!element.isScalar() || !v.isConvertibleTo(Json::intValue))
                 e.fail(worldsnap::indexed("glDrawElements", i), "is not an integer");
             image->indices[i] = static_cast<uint16_t>(v.asInt());
         }

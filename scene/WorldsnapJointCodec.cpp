@@ -14,7 +14,8 @@ using worldsnap::JointIn;
 using worldsnap::JointOut;
 using worldsnap::key;
 
-b2Joint* Worldsnap::j2b2Joint(b2World* world, const Json::Value& jointValue, ReadContext& ctx) {
+b2Joint* Worldsnap::j2b2Joint(b2World* world, const worldsnap::SceneValue& jointValue,
+                              ReadContext& ctx) {
     const std::string& place = ctx.place;  // unchanged while the entry is read
     const EntryReader e(jointValue, place);
 

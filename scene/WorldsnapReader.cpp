@@ -11,6 +11,7 @@
 #include "ReadContext.h"
 #include "SceneLimits.h"
 #include "SceneValidation.h"
+#include "SceneValue.h"
 #include "SpringConversion.h"
 #include "StartVelocity.h"
 #include "Worldsnap.h"
@@ -21,27 +22,33 @@ using worldsnap::kMaxCoordinate;
 using worldsnap::kMaxLength;
 using worldsnap::kMaxSpeed;
 using worldsnap::ReadFailure;
+using worldsnap::SceneValue;
 
 namespace {
 
 // Number of entries before the first null (or the end) of an entry array.
-Json::ArrayIndex entryCount(const Json::Value& array) {
-    Json::ArrayIndex n = 0;
-    while (n < array.size() && !array[n].isNull()) ++n;
+size_t entryCount(const SceneValue& array) {
+    const size_t size = array.size();
+    size_t n = 0;
+    while (n < size && !array[n].isNull()) ++n;
     return n;
 }
 
-std::string at(const char* kind, Json::ArrayIndex i) {
+std::string at(const char* kind, size_t i) {
     return std::string(kind) + " " + std::to_string(i);
 }
 
-bool isGearEntry(const Json::Value& entry, const std::string& place) {
+bool isGearEntry(const SceneValue& entry, const std::string& place) {
     return EntryReader(entry, place).getString("type") == "gear";
 }
 
 }  // namespace
 
 b2World* Worldsnap::readFromValue(const Json::Value& value) {
+    return readFromScene(SceneValue(value));
+}
+
+b2World* Worldsnap::readFromScene(const SceneValue& value) {
     clear();
     m_readError.clear();
     m_readWarnings.clear();
@@ -64,7 +71,7 @@ b2World* Worldsnap::readFromValue(const Json::Value& value) {
     return nullptr;
 }
 
-b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
+b2World* Worldsnap::j2b2World(const SceneValue& worldValue, ReadContext& ctx) {
     m_readBodies.clear();
     ctx.place = "world";
     const std::string worldPlace = ctx.place;
@@ -77,32 +84,33 @@ b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
     world->SetContinuousPhysics(root.getBool("continuousPhysics", false));
     world->SetSubStepping(root.getBool("subStepping", false));
 
-    const Json::Value& bodies = root.getArray("body");
-    const Json::Value& joints = root.getArray("joint");
-    const Json::Value& images = root.getArray("image");
+    const SceneValue bodies = root.getArray("body");
+    const SceneValue joints = root.getArray("joint");
+    const SceneValue images = root.getArray("image");
 
-    const Json::ArrayIndex bodyCount = entryCount(bodies);
-    for (Json::ArrayIndex i = 0; i < bodyCount; ++i) {
+    const size_t bodyCount = entryCount(bodies);
+    m_readBodies.reserve(bodyCount);
+    for (size_t i = 0; i < bodyCount; ++i) {
         ctx.place = at("body", i);
         b2Body* body = j2b2Body(world.get(), bodies[i], ctx);
         // A skipped body keeps its position so that later indices still match the file.
         m_readBodies.push_back(body);
-        if (body) m_indexToBody[static_cast<int>(i)] = body;
     }
 
     // Gear joints refer to other joints, so they are made after all the others.
-    const Json::ArrayIndex jointCount = entryCount(joints);
+    const size_t jointCount = entryCount(joints);
+    m_readJoints.reserve(jointCount);
     for (int pass = 0; pass < 2; ++pass) {
         const bool gears = pass == 1;
-        for (Json::ArrayIndex j = 0; j < jointCount; ++j) {
+        for (size_t j = 0; j < jointCount; ++j) {
             ctx.place = at("joint", j);
             if (isGearEntry(joints[j], ctx.place) != gears) continue;
             m_readJoints.push_back(j2b2Joint(world.get(), joints[j], ctx));
         }
     }
 
-    const Json::ArrayIndex imageCount = entryCount(images);
-    for (Json::ArrayIndex k = 0; k < imageCount; ++k) {
+    const size_t imageCount = entryCount(images);
+    for (size_t k = 0; k < imageCount; ++k) {
         ctx.place = at("image", k);
         std::unique_ptr<WorldsnapImage> image(j2WorldsnapImage(images[k], ctx));
         m_readImages.push_back(image.get());
@@ -112,7 +120,7 @@ b2World* Worldsnap::j2b2World(const Json::Value& worldValue, ReadContext& ctx) {
     return world.release();
 }
 
-b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadContext& ctx) {
+b2Body* Worldsnap::j2b2Body(b2World* world, const SceneValue& bodyValue, ReadContext& ctx) {
     const std::string place = ctx.place;
     const EntryReader e(bodyValue, place);
 
@@ -140,7 +148,7 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     massData.mass = e.getFloat("massData-mass", 0);
     massData.center = e.getBoundedVec("massData-center", kMaxCoordinate);
     massData.I = e.getFloat("massData-I", 0);
-    const Json::Value& fixtures = e.getArray("fixture");
+    const SceneValue fixtures = e.getArray("fixture");
 
     if (type < 0 || type > 2) {
         ctx.warn(place, "\"type\" " + std::to_string(type) + " is not 0, 1 or 2; body skipped");
@@ -168,11 +176,11 @@ b2Body* Worldsnap::j2b2Body(b2World* world, const Json::Value& bodyValue, ReadCo
     return body;
 }
 
-bool Worldsnap::j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool storedMass,
+bool Worldsnap::j2b2BodyParts(b2Body* body, const SceneValue& fixtures, bool storedMass,
                               const b2MassData& massData, ReadContext& ctx) {
     const std::string place = ctx.place;
-    const Json::ArrayIndex fixtureCount = entryCount(fixtures);
-    for (Json::ArrayIndex i = 0; i < fixtureCount; ++i) {
+    const size_t fixtureCount = entryCount(fixtures);
+    for (size_t i = 0; i < fixtureCount; ++i) {
         ctx.place = place + " " + at("fixture", i);
         j2b2Fixture(body, fixtures[i], ctx);
     }
@@ -201,7 +209,7 @@ bool Worldsnap::j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool st
     return true;
 }
 
-b2Vec2 Worldsnap::sleepingStartVelocity(const b2BodyDef& bd, const Json::Value& fixtures,
+b2Vec2 Worldsnap::sleepingStartVelocity(const b2BodyDef& bd, const SceneValue& fixtures,
                                         bool storedMass, const b2MassData& massData,
                                         const ReadContext& ctx) {
     // The copy says nothing and names nothing: the real body reports for itself.
@@ -231,7 +239,7 @@ b2Vec2 Worldsnap::sleepingStartVelocity(const b2BodyDef& bd, const Json::Value& 
     return worldsnap::startVelocityFor(bd.linearVelocity, finalVelocity);
 }
 
-b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx) {
+b2Fixture* Worldsnap::j2b2Fixture(b2Body* body, const SceneValue& fixtureValue, ReadContext& ctx) {
     const std::string& place = ctx.place;
     const EntryReader e(fixtureValue, place);
 

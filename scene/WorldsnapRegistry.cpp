@@ -102,12 +102,11 @@ int Worldsnap::lookupJointIndex(b2Joint* joint) {
 }
 
 b2Body* Worldsnap::lookupBodyFromIndex(unsigned int index) {
-    const auto it = m_indexToBody.find(static_cast<int>(index));
-    return it == m_indexToBody.end() ? nullptr : it->second;
+    // The bodies read, by position in the file (null where an entry was skipped).
+    return index < m_readBodies.size() ? m_readBodies[index] : nullptr;
 }
 
 void Worldsnap::clear() {
-    m_indexToBody.clear();
     m_bodyToIndex.clear();
     m_jointToIndex.clear();
     m_readBodies.clear();

@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libbox2d-dev libjsoncpp-dev freeglut3-dev libgl-dev libglu1-mesa-dev libimgui-dev libstb-dev
-  libpng-dev libjpeg62-turbo-dev
+  libpng-dev libjpeg62-turbo-dev rapidjson-dev
   xvfb xauth libgl1-mesa-dri
 )
 test_packages=(

@@ -32,6 +32,9 @@
 #include "NameTable.h"
 
 class WorldsnapImage;
+namespace worldsnap {
+class SceneValue;
+}
 
 class Worldsnap {
 public:
@@ -136,17 +139,21 @@ public:
 private:
     struct ReadContext;
 
-    b2World* j2b2World(const Json::Value& worldValue, ReadContext& ctx);
-    b2Body* j2b2Body(b2World* world, const Json::Value& bodyValue, ReadContext& ctx);
+    // The read itself, over a parsed scene from either JSON library.
+    b2World* readFromScene(const worldsnap::SceneValue& root);
+    b2World* j2b2World(const worldsnap::SceneValue& worldValue, ReadContext& ctx);
+    b2Body* j2b2Body(b2World* world, const worldsnap::SceneValue& bodyValue, ReadContext& ctx);
     // The fixtures and mass data of a body entry; true when the mass data was applied.
-    bool j2b2BodyParts(b2Body* body, const Json::Value& fixtures, bool storedMass,
+    bool j2b2BodyParts(b2Body* body, const worldsnap::SceneValue& fixtures, bool storedMass,
                        const b2MassData& massData, ReadContext& ctx);
     // The definition velocity that leaves a body kept asleep with `bd`'s velocity.
-    b2Vec2 sleepingStartVelocity(const b2BodyDef& bd, const Json::Value& fixtures, bool storedMass,
-                                 const b2MassData& massData, const ReadContext& ctx);
-    b2Fixture* j2b2Fixture(b2Body* body, const Json::Value& fixtureValue, ReadContext& ctx);
-    b2Joint* j2b2Joint(b2World* world, const Json::Value& jointValue, ReadContext& ctx);
-    WorldsnapImage* j2WorldsnapImage(const Json::Value& imageValue, ReadContext& ctx);
+    b2Vec2 sleepingStartVelocity(const b2BodyDef& bd, const worldsnap::SceneValue& fixtures,
+                                 bool storedMass, const b2MassData& massData,
+                                 const ReadContext& ctx);
+    b2Fixture* j2b2Fixture(b2Body* body, const worldsnap::SceneValue& fixtureValue,
+                           ReadContext& ctx);
+    b2Joint* j2b2Joint(b2World* world, const worldsnap::SceneValue& jointValue, ReadContext& ctx);
+    WorldsnapImage* j2WorldsnapImage(const worldsnap::SceneValue& imageValue, ReadContext& ctx);
     void destroyReadImages();
 
     // Encoders that fill a slot already chosen in a JSON object or array; the public encoders
@@ -158,7 +165,6 @@ private:
     void encodeVertex(b2Vec2 vec, Json::Value& arrays, int index) const;
 
     bool m_decimalFloats;
-    std::map<int, b2Body*> m_indexToBody;
     std::map<b2Body*, int> m_bodyToIndex;
     std::map<b2Joint*, int> m_jointToIndex;
     std::vector<b2Body*> m_readBodies;

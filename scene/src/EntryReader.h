@@ -4,10 +4,11 @@
 #pragma once
 
 #include <box2d/box2d.h>
-#include <json/json.h>
 
 #include <string>
 #include <vector>
+
+#include "SceneValue.h"
 
 namespace worldsnap {
 
@@ -16,16 +17,26 @@ struct ReadFailure {
     std::string reason;
 };
 
+// A key path for messages ("key", "key.x", "key[3]"), spelt out only when a message needs it:
+// a read looks at hundreds of thousands of values and fails at most once.
+struct KeyPath {
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+    const char* key;
+    const char* member = nullptr;
+    size_t index = kNoIndex;
+    std::string str() const;
+};
+
 class EntryReader {
 public:
     // obj must be an object or null (a null object has no members); anything else fails.
     // place must outlive the reader and its children.
-    EntryReader(const Json::Value& obj, const std::string& place);
+    EntryReader(SceneValue obj, const std::string& place);
 
     const std::string& place() const { return m_place; }
     bool has(const char* key) const;         // present, maybe null
     bool hasNonNull(const char* key) const;  // present and not null
-    const Json::Value& raw(const char* key) const;
+    SceneValue raw(const char* key) const;   // absent when missing
 
     // Float value: missing or null gives def. Non-finite results fail when mustBeFinite.
     float getFloat(const char* key, float def, bool mustBeFinite = true) const;
@@ -39,7 +50,7 @@ public:
     // The member as an object (null when missing or null). The child refers to this reader.
     EntryReader child(const char* key) const;
     // The member as an array; a missing or null member gives a null value (no elements).
-    const Json::Value& getArray(const char* key) const;
+    SceneValue getArray(const char* key) const;
     // Vertex arrays {"x": [...], "y": [...]}: as many vertices as "x" has elements.
     std::vector<b2Vec2> getVertices(const char* key, bool mustBeFinite = true) const;
 
@@ -49,29 +60,28 @@ public:
     b2Vec2 getBoundedVec(const char* key, float bound) const;
     std::vector<b2Vec2> getBoundedVertices(const char* key, float bound) const;
     // Element i of a float array member (missing elements read as 0).
-    float getArrayFloat(const Json::Value& array, const char* key, Json::ArrayIndex i,
-                        bool mustBeFinite) const;
+    float getArrayFloat(SceneValue array, const char* key, size_t i, bool mustBeFinite) const;
 
     [[noreturn]] void fail(const std::string& keyPath, const char* what) const;
     std::string quoted(const std::string& keyPath) const;
 
 private:
-    EntryReader(const Json::Value& obj, const EntryReader* parent, const char* key);
+    EntryReader(SceneValue obj, const EntryReader* parent, const char* key);
     // Key path of this reader's object ("polygon.vertices."), built only for messages.
     std::string prefix() const;
-    // The member, or null when absent (one look-up).
-    const Json::Value* find(const char* key) const;
-    float decodeOrFail(const Json::Value& v, const std::string& keyPath, bool mustBeFinite) const;
+    // The member (absent when missing), with one look-up.
+    SceneValue find(const char* key) const;
+    float decodeOrFail(SceneValue v, const KeyPath& path, bool mustBeFinite) const;
     // Fails unless |f| <= bound.
-    float withinOrFail(float f, const std::string& keyPath, float bound) const;
+    float withinOrFail(float f, const KeyPath& path, float bound) const;
 
-    const Json::Value& m_obj;
+    SceneValue m_obj;
     const std::string& m_place;
     const EntryReader* m_parent;
     const char* m_key;
 };
 
 // Index suffix of a key path: "x[3]".
-std::string indexed(const std::string& key, Json::ArrayIndex i);
+std::string indexed(const std::string& key, size_t i);
 
 }  // namespace worldsnap

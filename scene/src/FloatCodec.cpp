@@ -54,34 +54,33 @@ float doubleToFloat(double d) {
     return static_cast<float>(d);
 }
 
-FloatDecode decodeFloat(const Json::Value& v, float& out) {
-    switch (v.type()) {
-        case Json::nullValue:
+FloatDecode decodeFloat(const SceneValue& v, float& out) {
+    switch (v.kind()) {
+        case SceneValue::Kind::Null:
             out = 0;
             return FloatDecode::Ok;
-        case Json::intValue:
-            out = static_cast<float>(v.asLargestInt());
+        case SceneValue::Kind::Int:
+            out = static_cast<float>(v.scalar().asLargestInt());
             return FloatDecode::Ok;
-        case Json::uintValue:
-            out = static_cast<float>(v.asLargestUInt());
+        case SceneValue::Kind::Uint:
+            out = static_cast<float>(v.scalar().asLargestUInt());
             return FloatDecode::Ok;
-        case Json::realValue:
-            out = doubleToFloat(v.asDouble());
+        case SceneValue::Kind::Real:
+            out = doubleToFloat(v.scalar().asDouble());
             return FloatDecode::Ok;
-        case Json::booleanValue:
+        case SceneValue::Kind::Bool:
             out = v.asBool() ? 1.0f : 0.0f;
             return FloatDecode::Ok;
-        case Json::stringValue: {
-            const char* begin = nullptr;
-            const char* end = nullptr;
-            if (!v.getString(&begin, &end)) return FloatDecode::BadHex;
-            return parseHexFloat(begin, static_cast<size_t>(end - begin), out)
-                       ? FloatDecode::Ok
-                       : FloatDecode::BadHex;
-        }
+        case SceneValue::Kind::String:
+            return parseHexFloat(v.stringData(), v.stringLength(), out) ? FloatDecode::Ok
+                                                                        : FloatDecode::BadHex;
         default:
             return FloatDecode::NotNumber;
     }
+}
+
+FloatDecode decodeFloat(const Json::Value& v, float& out) {
+    return decodeFloat(SceneValue(v), out);
 }
 
 }  // namespace worldsnap

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "SceneValue.h"
+
 namespace worldsnap {
 
 // "%08X" of the float's bits.
@@ -23,6 +25,7 @@ enum class FloatDecode { Ok, NotNumber, BadHex };
 
 // Decodes one non-null JSON value as a float: integers and reals by value, true/false as 1/0,
 // strings as hexadecimal. Arrays and objects are not numbers.
+FloatDecode decodeFloat(const SceneValue& v, float& out);
 FloatDecode decodeFloat(const Json::Value& v, float& out);
 
 }  // namespace worldsnap

@@ -47,6 +47,9 @@ TextRead readSceneText(const char* filename, size_t maxBytes, std::string& text,
 
     try {
         std::string buffer;
+        // The size known now is room enough unless the file grows, and growing by doubling
+        // from nothing would hold two copies at once at the last step.
+        buffer.reserve(static_cast<size_t>(st.st_size) + 1);
         char chunk[65536];
         for (;;) {
             const ssize_t n = ::read(file.fd, chunk, sizeof chunk);

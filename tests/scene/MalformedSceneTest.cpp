@@ -18,7 +18,7 @@ TEST_P(MalformedScene, FailsCleanlyNamingThePlace) {
     const MalformedCase& c = GetParam();
     Worldsnap snap(false);
     std::string error = "previous";
-    b2World* world = snap.readFromString(c.text, error);
+    b2World* world = readScene(snap, c.text, error);
     EXPECT_EQ(world, nullptr);
     delete world;
     EXPECT_EQ(error, std::string("Invalid scene: ") + c.reason);
@@ -115,7 +115,7 @@ TEST(MalformedSceneValue, PartialWorldAndImagesAreReleasedOnFailure) {
     text += " \"glDrawElements\": [0]}, {\"angle\": {}}]}";
     Worldsnap snap(false);
     std::string error;
-    EXPECT_EQ(snap.readFromString(text, error), nullptr);
+    EXPECT_EQ(readScene(snap, text, error), nullptr);
     EXPECT_EQ(error, "Invalid scene: image 1: \"angle\" is not a number");
 }
 
@@ -168,7 +168,7 @@ TEST_F(SceneFile, InvalidSceneNamesTheFileAndThePlace) {
 TEST(SceneTextMessages, ParseFailure) {
     Worldsnap snap(false);
     std::string error;
-    EXPECT_EQ(snap.readFromString("{\"a\": }", error), nullptr);
+    EXPECT_EQ(readScene(snap, "{\"a\": }", error), nullptr);
     EXPECT_EQ(error.rfind("Failed to parse JSON:\n* Line 1, Column", 0), 0u) << error;
 }
 
@@ -176,7 +176,7 @@ TEST(SceneTextMessages, DeepNestingIsAParseFailureNotACrash) {
     Worldsnap snap(false);
     std::string error;
     const std::string text = "{\"a\": " + std::string(5000, '[') + std::string(5000, ']') + "}";
-    EXPECT_EQ(snap.readFromString(text, error), nullptr);
+    EXPECT_EQ(readScene(snap, text, error), nullptr);
     EXPECT_EQ(error.rfind("Failed to parse JSON:\n", 0), 0u) << error;
 }
 

@@ -14,7 +14,7 @@ namespace {
 [[noreturn]] void readAndStep(const std::string& text) {
     Worldsnap snap(false);
     std::string error;
-    std::unique_ptr<b2World> world(snap.readFromString(text, error));
+    std::unique_ptr<b2World> world(readScene(snap, text, error));
     for (b2Body* b = world ? world->GetBodyList() : nullptr; b; b = b->GetNext()) b->SetAwake(true);
     for (int i = 0; world && i < 300; ++i) world->Step(1.0f / 60.0f, 8, 3);
     world.reset();
@@ -82,7 +82,7 @@ TEST_P(SteppingSafety, ReadRefusesOrSkipsWhatCannotBeStepped) {
     const StepCase& c = GetParam();
     Worldsnap snap(false);
     std::string error;
-    std::unique_ptr<b2World> world(snap.readFromString(c.text, error));
+    std::unique_ptr<b2World> world(readScene(snap, c.text, error));
     if (c.refused) {
         EXPECT_EQ(world, nullptr);
         EXPECT_EQ(error, c.outcome);

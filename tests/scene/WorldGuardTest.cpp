@@ -76,7 +76,7 @@ TEST(WorldGuard, AWorldThatGoesNonFiniteIsStoppedAtTheStepAndStillReadsBack) {
     const std::string text = names.writeToString(&scene.world);
     Worldsnap reader(false);
     std::string error;
-    std::unique_ptr<b2World> back(reader.readFromString(text, error));
+    std::unique_ptr<b2World> back(readScene(reader, text, error));
     EXPECT_TRUE(back) << error;
 }
 

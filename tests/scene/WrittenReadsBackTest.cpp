@@ -2,8 +2,10 @@
 // the writer once turned into text the reader refused (a spring written as a rope of the largest
 // float length, a pulley's rope longer than the coordinate bound, a chain's ghost vertex past it,
 // mass data whose inertia the reader found not positive) or whose text changed with every write
-// (a prismatic axis normalised again). Every sample scene and every fuzz seed must also survive
-// read, write, read, write with identical text, and stepping under the guard.
+// (a prismatic axis normalised again), and two that stopped the fuzz build inside RapidJSON (its
+// stack, null until its first push, and its exact rounding of a zero with an exponent). Every
+// sample scene and every fuzz seed must also survive read, write, read, write with identical text,
+// and stepping under the guard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ std::string slurp(const fs::path& path) {
 std::string readAndWrite(const std::string& text, std::string& error, int steps = 0,
                          std::vector<std::string>* notices = nullptr) {
     Worldsnap snap(false);
-    std::unique_ptr<b2World> world(snap.readFromString(text, error));
+    std::unique_ptr<b2World> world(readScene(snap, text, error));
     if (!world) return std::string();
     WorldGuard guard;
     for (int i = 0; i < steps; ++i) {
@@ -85,7 +87,7 @@ TEST(WrittenReadsBack, ABodyAsleepOnAMouseJointStaysAsleep) {
     std::string error;
     Worldsnap snap(false);
     std::unique_ptr<b2World> world(
-        snap.readFromString(slurp(fault("sleeping-body-on-mouse-joint.json")), error));
+        readScene(snap, slurp(fault("sleeping-body-on-mouse-joint.json")), error));
     ASSERT_TRUE(world) << error;
     const b2Body* balloon = snap.getBodyByName("balloon");
     ASSERT_NE(balloon, nullptr);
@@ -108,7 +110,7 @@ TEST(WrittenReadsBack, ASleepingSpinnerOffItsCentreKeepsItsVelocity) {
     std::string error;
     Worldsnap snap(false);
     std::unique_ptr<b2World> world(
-        snap.readFromString(slurp(fault("sleeping-spinner-off-centre.json")), error));
+        readScene(snap, slurp(fault("sleeping-spinner-off-centre.json")), error));
     ASSERT_TRUE(world) << error;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +133,7 @@ TEST(WrittenReadsBack, ASpringTooWeakForAStiffnessStaysASpring) {
         std::string error;
         const std::string written = readAndWrite(slurp(fault(name)), error);
         Worldsnap snap(false);
-        std::unique_ptr<b2World> world(snap.readFromString(written, error));
+        std::unique_ptr<b2World> world(readScene(snap, written, error));
         ASSERT_TRUE(world) << error;
         ASSERT_NE(world->GetJointList(), nullptr);
         auto* joint = static_cast<b2DistanceJoint*>(world->GetJointList());
@@ -146,7 +148,7 @@ TEST(WrittenReadsBack, MassDataWithoutTurningInertiaKeepsItsMass) {
     std::string error;
     const std::string written = readAndWrite(slurp(fault("mass-without-inertia.json")), error);
     Worldsnap snap(false);
-    std::unique_ptr<b2World> world(snap.readFromString(written, error));
+    std::unique_ptr<b2World> world(readScene(snap, written, error));
     ASSERT_TRUE(world) << error;
     EXPECT_TRUE(snap.getReadWarnings().empty());
     EXPECT_EQ(world->GetBodyList()->GetMass(), 2.0f);
@@ -164,7 +166,7 @@ TEST(WrittenReadsBack, ABodyLeavingTheRegionIsTakenOutAndTheWorldStillReadsBack)
         << notices[0];
     EXPECT_NE(notices[0].find(" at step "), std::string::npos);
     Worldsnap snap(false);
-    std::unique_ptr<b2World> world(snap.readFromString(written, error));
+    std::unique_ptr<b2World> world(readScene(snap, written, error));
     ASSERT_TRUE(world) << error;
     const b2Body* body = world->GetBodyList();
     EXPECT_FALSE(body->IsEnabled());
@@ -189,7 +191,7 @@ TEST(WrittenReadsBack, SampleScenesAndFuzzSeedsRoundTripAndStepIntoReadableFiles
         const std::string stepped = readAndWrite(slurp(file), error, 300);
         if (stepped.empty()) continue;
         Worldsnap snap(false);
-        std::unique_ptr<b2World> world(snap.readFromString(stepped, error));
+        std::unique_ptr<b2World> world(readScene(snap, stepped, error));
         EXPECT_TRUE(world) << error;
         // And the stepped world, read back, is written as the same text.
         EXPECT_EQ(readAndWrite(stepped, error), stepped);

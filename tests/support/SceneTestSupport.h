@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "JsonValueCount.h"
+#include "SceneLimits.h"
 #include "Worldsnap.h"
 #include "WorldsnapImage.h"
 
@@ -26,10 +29,55 @@ inline float floatOfBits(uint32_t b) {
     return f;
 }
 
+// Scene text is read two ways: as text (readFromString, parsed by RapidJSON unless JsonCpp must
+// decide) and, through the public Json::Value function, parsed by JsonCpp. Checks that both give
+// the same scene (the same text written back, the same warnings) or the same failure.
+inline void expectSameBothWays(const std::string& text) {
+    Worldsnap viaText(false);
+    std::string textError;
+    std::unique_ptr<b2World> fromText(viaText.readFromString(text, textError));
+
+    Json::Value root;
+    bool parsed = false;
+    std::string parseErrors;
+    try {
+        Json::Reader reader;
+        parsed = reader.parse(text, root, true);
+        if (!parsed) parseErrors = reader.getFormattedErrorMessages();
+    } catch (const std::exception& e) {
+        parseErrors = std::string("* ") + e.what() + "\n";
+    }
+    if (worldsnap::countJsonValues(text) > worldsnap::kMaxSceneValues) {
+        EXPECT_EQ(fromText, nullptr) << "a text over the value bound was read";
+        return;
+    }
+    if (!parsed) {
+        EXPECT_EQ(fromText, nullptr) << "read as text what JsonCpp refuses";
+        EXPECT_EQ(textError, "Failed to parse JSON:\n" + parseErrors);
+        return;
+    }
+    Worldsnap viaValue(false);
+    std::unique_ptr<b2World> fromValue(viaValue.readFromValue(root));
+    ASSERT_EQ(fromText != nullptr, fromValue != nullptr)
+        << "as text: " << textError << "; as a value: " << viaValue.getReadError();
+    if (!fromText) {
+        EXPECT_EQ(textError, "Invalid scene: " + viaValue.getReadError());
+        return;
+    }
+    EXPECT_EQ(viaText.getReadWarnings(), viaValue.getReadWarnings());
+    EXPECT_EQ(viaText.writeToString(fromText.get()), viaValue.writeToString(fromValue.get()));
+}
+
+// readFromString, once the text is known to read the same both ways.
+inline b2World* readScene(Worldsnap& snap, const std::string& text, std::string& error) {
+    expectSameBothWays(text);
+    return snap.readFromString(text, error);
+}
+
 // Reads scene text; the test fails when the read fails.
 inline std::unique_ptr<b2World> readOk(Worldsnap& snap, const std::string& text) {
     std::string error;
-    std::unique_ptr<b2World> world(snap.readFromString(text, error));
+    std::unique_ptr<b2World> world(readScene(snap, text, error));
     if (!world) ADD_FAILURE() << "read failed: " << error;
     return world;
 }

@@ -1,0 +1,61 @@
+#include "SceneFiles.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <stdexcept>
+
+#include "LargeScene.h"
+#include "SceneLimits.h"
+
+namespace {
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// Empty bodies, {"body":[{},{},...]}: the most values a byte and a world body for every two
+// values, as many as the value bound lets through.
+std::string densestText() {
+    const size_t bodies = (worldsnap::kMaxSceneValues - 2) / 2;
+    std::string text = "{\"body\":[{}";
+    text.reserve(3 * bodies + 16);
+    for (size_t i = 1; i < bodies; ++i) text += ",{}";
+    text += "]}";
+    return text;
+}
+
+}  // namespace
+
+namespace {
+
+const int kBodyCounts[] = {1000, 10000, 40000, 100000};
+
+std::string largePath(const std::string& folder, int bodies) {
+    return folder + "/large-" + std::to_string(bodies) + ".json";
+}
+
+}  // namespace
+
+std::vector<SceneFile> sceneFileList(const std::string& folder) {
+    std::vector<SceneFile> files{{"empty", folder + "/empty.json"}};
+    for (int bodies : kBodyCounts)
+        files.push_back({"bodies=" + std::to_string(bodies), largePath(folder, bodies)});
+    files.push_back({"densest", folder + "/densest.json"});
+    return files;
+}
+
+void writeSceneFiles(const std::string& folder) {
+    ::mkdir(folder.c_str(), 0755);
+    writeText(folder + "/empty.json", "{}\n");
+    // The proportions of the large scene: half as many joints and a twentieth as many images.
+    for (int bodies : kBodyCounts) {
+        const SceneSize size{bodies, bodies / 2, bodies / 20};
+        Worldsnap snap(false);
+        LargeScene scene = buildLargeScene(&snap, size);
+        writeText(largePath(folder, bodies), snap.writeToString(scene.world.get()));
+    }
+    writeText(folder + "/densest.json", densestText());
+}
