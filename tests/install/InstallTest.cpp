@@ -287,7 +287,8 @@ TEST_P(InstalledExamples, StepExampleReportsAnUnreadableSceneAndWritesNothing) {
 TEST_P(InstalledExamples, DrawExampleShowsThePictureOnItsBody) {
     const std::vector<std::uint8_t> blueUnderRed = {0,   0, 255, 255, 0,   0, 255, 255,
                                                     255, 0, 0,   255, 255, 0, 0,   255};
-    ASSERT_TRUE(WriteRgbaPngBottomUp((work / "two.png").string(), 2, 2, blueUnderRed));
+    ASSERT_TRUE(WriteRgbaPngBottomUp((work / "two.png").string(), 2, 2, blueUnderRed.data(),
+                                     blueUnderRed.size()));
     std::ofstream(work / "picture.json") << R"({
   "gravity": 0,
   "body": [{"name": "sign", "type": 0, "position": {"x": 30, "y": -4},
