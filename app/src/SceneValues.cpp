@@ -80,9 +80,12 @@ bool SceneValues::Refresh(const authoring::SceneDocument& document) {
 const std::vector<authoring::Problem>& SceneValues::Problems(
     const authoring::SceneDocument& document) {
     Refresh(document);
-    if (!problemsKnown_) {
+    // While an edit goes on (a drag, one step of many edits) the list waits for its end: the
+    // strict check reads every picture.
+    if (!problemsKnown_ && !(document.InGroup() && problemsEverKnown_)) {
         problems_ = document.Problems();
         problemsKnown_ = true;
+        problemsEverKnown_ = true;
     }
     return problems_;
 }

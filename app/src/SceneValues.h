@@ -22,7 +22,7 @@ public:
     // when it did.
     bool Refresh(const authoring::SceneDocument& document);
     // The problems of the document's text, found once per change (the strict check reads the
-    // pictures).
+    // pictures); while the document's group is open, those found before it.
     const std::vector<authoring::Problem>& Problems(const authoring::SceneDocument& document);
 
     // The item's object in the file (null when there is none: an index beyond the entries, or a
@@ -63,6 +63,7 @@ private:
     std::string path_;
     bool parsed_ = false;
     bool problemsKnown_ = false;
+    bool problemsEverKnown_ = false;
     Json::Value root_;
     // How many bodies go by each name.
     std::map<std::string, int> bodyNames_;

@@ -167,6 +167,25 @@ TEST_F(SceneValuesTest, MissingKeysReadAsTheReaderTakesThem) {
     EXPECT_TRUE(values.Vertices(ItemRef::Image(0), "corners").empty());
 }
 
+TEST_F(SceneValuesTest, ProblemsFollowTheTextOnceAnEditIsWhole) {
+    const std::vector<authoring::Problem> before = values.Problems(doc);
+    ASSERT_EQ(before.size(), doc.Problems().size());
+    // A picture file that is not there is a new problem, once the drag-like group has ended.
+    doc.BeginGroup();
+    ASSERT_TRUE(doc.SetString(ItemRef::Image(2), "file", "missing.png").ok);
+    EXPECT_EQ(values.Problems(doc).size(), before.size());
+    doc.EndGroup();
+    const std::vector<authoring::Problem>& after = values.Problems(doc);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    bool named = false;
+    for (const authoring::Problem& p : after)
+        named = named || (p.item == ItemRef::Image(2) &&
+                          p.message.find("missing.png") != std::string::npos);
+    EXPECT_TRUE(named);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(values.Problems(doc).size(), before.size());
+}
+
 TEST(SceneValues, ReadsHexadecimalFloatsWholeRealsAndOlderAxisNames) {
     authoring::SceneDocument doc;
     std::string error;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "EditWindowParts.h"
 #include "EditWindows.h"
 #include "FloatDigits.h"
 #include "ShellFixture.h"
@@ -17,6 +18,7 @@
 #include "WorldsnapImage.h"
 
 using namespace skyrig;
+using authoring::ItemKind;
 using authoring::ItemRef;
 
 namespace {
@@ -135,16 +137,28 @@ TEST_F(EditWindowsTest, ShownBesideTheWorldInPlaceOfTheBodyWindow) {
         Rect(window, &x0, &y0, &x1, &y1);
         EXPECT_LE(x1, 1024 - k_panelWidth) << window;
         EXPECT_TRUE(EditWindowsOver(int(x0) + 5, int(y0) + 5)) << window;
-        // A press on them is the panel's, not the world's.
+        // A press on them is the windows', not the world's: the probe's box under it is not
+        // selected.
+        const int x = int(x0) + 5, y = int(y1) - 5;
+        Probe().box->SetTransform(ScreenToWorld(x, y), 0.0f);
         Probe().Select(nullptr);
-        ClickAt(int(x0) + 5, int(y1) - 5);
+        ClickAt(x, y);
         EXPECT_EQ(Probe().Selected(), nullptr) << window;
     }
-    // Without a document there are none.
+    // Without a document there are none, and the same press reaches the world.
     CurrentEditWindowsSource() = EditWindowsSource{};
     RunShellFrames(1);
     EXPECT_FALSE(Shown("Outline"));
-    EXPECT_FALSE(EditWindowsOver(100, 200));
+    float x0, y0, x1, y1;
+    ASSERT_FALSE(EditWindowsItemRect("Scene", &x0, &y0, &x1, &y1));
+    const b2Vec2 box = Probe().box->GetPosition();
+    int x, y;
+    WorldToScreen(box, &x, &y);
+    EXPECT_FALSE(EditWindowsOver(x, y));
+    ClickAt(x, y);
+    EXPECT_EQ(Probe().Selected(), Probe().box);
+    Probe().box->SetTransform(b2Vec2(0.0f, 10.0f), 0.0f);
+    Probe().Select(nullptr);
 }
 
 TEST_F(EditWindowsTest, OutlineRowsSelectAndShiftClickAdds) {
@@ -191,8 +205,48 @@ TEST_F(EditWindowsTest, TheFilterKeepsMatchingRowsAndTheirBodies) {
     Type("outline/filter", 0, "ball.png");
     EXPECT_TRUE(Shown("outline/image 1"));
     EXPECT_FALSE(Shown("outline/body 0"));
-    // The filter is typing, not commands: no key reached the shell's world.
+    // The filter is typing, not commands: "r" restarted nothing, no key reached the test.
+    const int made = Log().constructed;
+    Log().keys.clear();
+    CurrentEditWindowsState().filter.clear();
+    RunShellFrames(1);
+    Type("outline/filter", 0, "rz");
+    EXPECT_EQ(Log().constructed, made);
     EXPECT_EQ(Shell().view.zoom, 1.0f);
+    EXPECT_TRUE(Log().keys.empty());
+}
+
+// Every item of every sample scene and the demo (each joint type, each shape, picture meshes)
+// shows its fields.
+TEST_F(EditWindowsTest, EveryItemOfTheSampleScenesShowsItsFields) {
+    const std::string assets = std::string(std::getenv("SKYRIG_SOURCE_DIR")) + "/assets/";
+    for (const char* scene : {"skyrig.json", "scenes/bridge.json", "scenes/buggy.json",
+                              "scenes/gears.json", "scenes/pendulums.json", "scenes/tower.json"}) {
+        SCOPED_TRACE(scene);
+        std::string error;
+        ASSERT_TRUE(doc.LoadFile(assets + scene, &error)) << error;
+        std::vector<ItemRef> items{ItemRef::World()};
+        for (int b = 0; b < doc.BodyCount(); ++b) {
+            items.push_back(ItemRef::Body(b));
+            for (int f = 0; f < doc.FixtureCount(b); ++f) items.push_back(ItemRef::Fixture(b, f));
+        }
+        for (int j = 0; j < doc.JointCount(); ++j) items.push_back(ItemRef::Joint(j));
+        for (int i = 0; i < doc.ImageCount(); ++i) items.push_back(ItemRef::Image(i));
+        for (const ItemRef& item : items) {
+            selection.Select(item);
+            RunShellFrames(1);
+            ASSERT_TRUE(Shown("Scene"));
+            // Each item has fields, and each of them reads the item as the file holds it.
+            EXPECT_TRUE(Shown(
+                item.kind == ItemKind::Joint
+                    ? "field bodyA"
+                    : "field " + std::string(item.kind == ItemKind::World ? "gravity" : "name")))
+                << ItemKey(item);
+            EXPECT_FALSE(Shown("refusal"));
+        }
+        EXPECT_EQ(doc.UndoSteps(), 0);
+        EXPECT_EQ(rebuilds, 0);
+    }
 }
 
 TEST_F(EditWindowsTest, ProblemsListTheDocumentsProblemsAndSelectTheirItems) {
