@@ -412,8 +412,18 @@ TEST_F(EditWindowsTest, ARefusedPolygonSaysWhyInTheWindowAndChangesNothing) {
         Type(r.field, r.part, r.text);
         const std::string& refusal = CurrentEditWindowsState().refusal;
         EXPECT_NE(refusal.find(r.says), std::string::npos) << refusal;
-        EXPECT_TRUE(Shown("refusal"));
         EXPECT_EQ(doc.Text(), triangle);
+        // The message is drawn in red.
+        float x0, y0, x1, y1;
+        Rect("refusal", &x0, &y0, &x1, &y1);
+        const std::vector<uint8_t> frame = ReadWindowPixels();
+        int red = 0;
+        for (int y = int(y0); y < int(y1); ++y)
+            for (int x = int(x0); x < int(x1); ++x) {
+                const Rgb p = PixelAt(frame, x, y);
+                if (p.r > 200 && p.g < 140 && p.b < 140) ++red;
+            }
+        EXPECT_GT(red, 50);
     }
     EXPECT_EQ(doc.UndoSteps(), 1);
     EXPECT_EQ(rebuilds, 0);
