@@ -43,8 +43,8 @@ struct EditWindowsState {
     SceneValues values;
     // The Outline's filter text.
     std::string filter;
-    // The last refused edit's reason, shown in red under the fields of its item until the next
-    // edit that is taken or another item is selected.
+    // The last refused edit's reason, shown in red under the fields of its item (while that item
+    // is the one shown) until an edit is taken.
     std::string refusal;
     authoring::ItemRef refusalItem;
     // What is being typed into the text fields (names, files), by field, while they are active.

@@ -174,7 +174,6 @@ void StringField(Fields& f, const SceneKey& key) {
     const std::string current = f.values().String(f.item, name);
     if (f.item.kind == ItemKind::Joint && name == "type") {
         // A joint's type decides its keys; the document does not change it.
-        ImGui::SetNextItemWidth(k_fieldWidth);
         ImGui::TextUnformatted(current.c_str());
         RememberItem(f.state, "field type");
         Label(f, key, key.name);
