@@ -14,7 +14,7 @@ namespace skyrig {
 // Room left at the top left for the overlay's lines (the test's title, the pause notice).
 constexpr float k_editTop = 64.0f;
 constexpr float k_outlineWidth = 240.0f;
-constexpr float k_sceneWidth = 320.0f;
+constexpr float k_sceneWidth = 340.0f;
 
 constexpr ImGuiWindowFlags k_editWindowFlags =
     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |

@@ -34,6 +34,8 @@ EditChanges DrawProblemsWindow(const authoring::SceneDocument& document, EditSel
         if (ImGui::Selectable(problem.message.c_str(), selected))
             PickItem(selection, problem.item, changes);
         ImGui::PopStyleColor();
+        // A long line runs past the window: the whole of it shows under the cursor.
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", problem.message.c_str());
         RememberItem(state, "problem " + std::to_string(i));
         ImGui::PopID();
     }
