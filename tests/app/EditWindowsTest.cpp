@@ -444,6 +444,49 @@ TEST_F(EditWindowsTest, ARefusedPolygonSaysWhyInTheWindowAndChangesNothing) {
     EXPECT_FALSE(Shown("refusal"));
 }
 
+TEST_F(EditWindowsTest, ValuesTheReaderWouldRefuseAreRefusedWithTheirReason) {
+    struct Refusal {
+        ItemRef item;
+        const char* field;
+        const char* text;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {ItemRef::Image(0), "field body", "9", "-1 to 3"},
+        {ItemRef::Image(0), "field opacity", "2", "0 to 1"},
+        // 45 degrees is above the hinge's upper limit of 0.5 radians.
+        {ItemRef::Joint(0), "field lowerLimit", "45", "joint 0"},
+        {ItemRef::Fixture(2, 0), "field circle.radius", "-1", "body 2 fixture 0"},
+        {ItemRef::Fixture(1, 0), "field filter-maskBits", "1FFFF", "\"1FFFF\" is not"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.field);
+        Select(r.item);
+        Type(r.field, 0, r.text);
+        const std::string& refusal = CurrentEditWindowsState().refusal;
+        EXPECT_NE(refusal.find(r.says), std::string::npos) << refusal;
+        EXPECT_TRUE(Shown("refusal"));
+        EXPECT_EQ(doc.Text(), loaded);
+    }
+    EXPECT_EQ(doc.UndoSteps(), 0);
+    EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(EditWindowsTest, ASelectedItemThatIsGoneShowsNoFields) {
+    Select(ItemRef::Body(3));
+    EXPECT_TRUE(Shown("field name"));
+    ASSERT_TRUE(doc.DeleteBodies({3}).ok);
+    RunShellFrames(1);
+    EXPECT_TRUE(Shown("Scene"));
+    EXPECT_FALSE(Shown("field name"));
+    EXPECT_FALSE(Shown("outline/body 3"));
+    // Undone, it is back with its fields.
+    ASSERT_TRUE(doc.Undo());
+    RunShellFrames(1);
+    EXPECT_TRUE(Shown("field name"));
+    EXPECT_TRUE(Shown("outline/body 3"));
+}
+
 TEST_F(EditWindowsTest, PointsAreAddedAndRemovedAsOneEditEach) {
     Select(ItemRef::Fixture(0, 1));
     ClickRow("add chain.vertices");
