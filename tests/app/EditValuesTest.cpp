@@ -179,8 +179,8 @@ TEST_F(SceneValuesTest, ProblemsFollowTheTextOnceAnEditIsWhole) {
     ASSERT_EQ(after.size(), before.size() + 1);
     bool named = false;
     for (const authoring::Problem& p : after)
-        named = named || (p.item == ItemRef::Image(2) &&
-                          p.message.find("missing.png") != std::string::npos);
+        named = named ||
+                (p.item == ItemRef::Image(2) && p.message.find("missing.png") != std::string::npos);
     EXPECT_TRUE(named);
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(values.Problems(doc).size(), before.size());

@@ -23,9 +23,13 @@ using authoring::ItemRef;
 
 namespace {
 
-std::string OutlinePath() {
+std::string SourceDir() {
     const char* dir = std::getenv("SKYRIG_SOURCE_DIR");
-    return std::string(dir ? dir : ".") + "/tests/app/fixtures/outline.json";
+    return dir ? dir : ".";
+}
+
+std::string OutlinePath() {
+    return SourceDir() + "/tests/app/fixtures/outline.json";
 }
 
 // The document's text read with the scene reader.
@@ -219,7 +223,7 @@ TEST_F(EditWindowsTest, TheFilterKeepsMatchingRowsAndTheirBodies) {
 // Every item of every sample scene and the demo (each joint type, each shape, picture meshes)
 // shows its fields.
 TEST_F(EditWindowsTest, EveryItemOfTheSampleScenesShowsItsFields) {
-    const std::string assets = std::string(std::getenv("SKYRIG_SOURCE_DIR")) + "/assets/";
+    const std::string assets = SourceDir() + "/assets/";
     for (const char* scene : {"skyrig.json", "scenes/bridge.json", "scenes/buggy.json",
                               "scenes/gears.json", "scenes/pendulums.json", "scenes/tower.json"}) {
         SCOPED_TRACE(scene);
