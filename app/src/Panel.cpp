@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "EditWindows.h"
 #include "NumberFields.h"
 #include "NumberText.h"
 #include "Shell.h"
@@ -192,7 +193,8 @@ void BuildPanel() {
     PanelWorldSection();
 
     ImGui::End();
-    DrawBodyWindow();
+    // In Edit mode the scene's windows take the Body window's place.
+    if (!DrawEditWindows()) DrawBodyWindow();
 }
 
 }  // namespace
@@ -267,7 +269,7 @@ bool PanelEditingText() {
 bool PanelOver(int x, int y) {
     (void)y;
     const ShellState& s = Shell();
-    return x >= s.width - k_panelWidth || BodyWindowOver(x, y) ||
+    return x >= s.width - k_panelWidth || BodyWindowOver(x, y) || EditWindowsOver(x, y) ||
            ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
