@@ -13,6 +13,7 @@
 
 #include "NumberFields.h"
 #include "NumberText.h"
+#include "SceneEdit.h"
 #include "Shell.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
@@ -190,6 +191,7 @@ void BuildPanel() {
     if (Button("Save Snapshot")) SaveSnapshot(0);
     if (Button("Quit")) Exit(0);
     PanelWorldSection();
+    PanelEditSection();
 
     ImGui::End();
     DrawBodyWindow();
