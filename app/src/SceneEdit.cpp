@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Render.h"
 #include "ShellModules.h"
@@ -31,6 +33,20 @@ void GiveStartToTest(Test& test, const authoring::SceneDocument& document) {
     test.ReadSceneFrom(useText ? std::make_shared<const std::string>(document.Text()) : nullptr);
 }
 
+// A document without edits follows its file: it takes the file's text when that changed (the
+// history goes then, as it describes another text). False when the file cannot be read or the
+// document refuses its text; the document then stays as it was.
+bool FollowFile(authoring::SceneDocument& document) {
+    if (document.Modified() || document.InGroup()) return false;
+    std::ifstream in(document.Path(), std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.str() == document.Text()) return true;
+    std::string error;
+    return document.LoadText(text.str(), document.Path(), &error);
+}
+
 // Asked by the player before a changed file is read again.
 bool FileMayReplaceWorld() {
     authoring::SceneDocument* document = LoadedRowDocument();
@@ -44,8 +60,7 @@ bool FileMayReplaceWorld() {
     }
     // No edits to lose: the document follows the file. A file the document refuses (half
     // written) leaves it as it was; the player's read reports why.
-    std::string error;
-    document->LoadFile(document->Path(), &error);
+    FollowFile(*document);
     SceneEdit().selection.Clear();
     if (SceneEdit().editing) {
         // Edit mode shows the document: it is built again from the file's new text here.
@@ -116,7 +131,9 @@ void EditTestMade() {
         SceneEdit().editing = false;
         return;
     }
-    // The test read its file as it stands; the start is the document's.
+    // The test read its file as it stands: a document without edits takes it too. With edits,
+    // the start is the document's.
+    FollowFile(*document);
     if (SceneEdit().editing || document->Modified()) RebuildFromDocument();
 }
 
@@ -143,6 +160,7 @@ void ShellToggleEditMode() {
         ShellNotice("No Edit mode: " + error);
         return;
     }
+    FollowFile(*document);
     edit.editing = true;
     edit.press = EditPress();
     edit.selection.Clear();
