@@ -77,18 +77,21 @@ void PanelEditSection() {
     if (RowButton(editing ? "Run from the edited start" : "Edit", "Edit", 0, 1))
         ShellToggleEditMode();
     if (!editing) return;
+    // Rows of three fit the panel's width with a narrower gap.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f, ImGui::GetStyle().ItemSpacing.y));
     if (RowButton("Box", "Add Box", 0, 3)) EditAddBox();
     if (RowButton("Circle", "Add Circle", 1, 3)) EditAddCircle();
     if (RowButton("Edge", "Add Edge", 2, 3)) EditAddEdge();
-    ImGui::TextUnformatted("Join the two selected");
+    // Joins of the two selected bodies.
     if (RowButton("Revolute", "Join Revolute", 0, 3)) EditJoinRevolute();
     if (RowButton("Weld", "Join Weld", 1, 3)) EditJoinWeld();
     if (RowButton("Distance", "Join Distance", 2, 3)) EditJoinDistance();
     if (RowButton("Duplicate", "Duplicate", 0, 2)) EditDuplicate();
     if (RowButton("Delete", "Delete", 1, 2)) EditDelete();
-    if (RowButton("Undo", "Undo", 0, 2)) EditUndo();
-    if (RowButton("Redo", "Redo", 1, 2)) EditRedo();
-    if (RowButton("Save Scene", "Save Scene", 0, 1)) SaveScene();
+    if (RowButton("Undo", "Undo", 0, 3)) EditUndo();
+    if (RowButton("Redo", "Redo", 1, 3)) EditRedo();
+    if (RowButton("Save", "Save Scene", 2, 3)) SaveScene();
+    ImGui::PopStyleVar();
 }
 
 }  // namespace skyrig

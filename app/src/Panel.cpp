@@ -185,8 +185,11 @@ void BuildPanel() {
     CheckBox("Profile", &settings.drawProfile);
     ImGui::EndChild();
 
-    if (Button("Pause")) Pause(0);
-    if (Button("Single Step")) SingleStep(0);
+    // Edit mode shows the start, stopped: nothing to pause or step, and its buttons need the room.
+    if (!ShellEditing()) {
+        if (Button("Pause")) Pause(0);
+        if (Button("Single Step")) SingleStep(0);
+    }
     if (Button("Restart")) Restart(0);
     if (Button("Save Snapshot")) SaveSnapshot(0);
     if (Button("Quit")) Exit(0);

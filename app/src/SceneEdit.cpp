@@ -72,6 +72,17 @@ bool FileMayReplaceWorld() {
     return true;
 }
 
+// A drag cut short (by a restart, a switch of tests or leaving Edit mode) keeps what it did, as
+// one step, so that the document is never left inside a group.
+void EndPress() {
+    SceneEditState& edit = SceneEdit();
+    for (auto& [row, document] : edit.documents) {
+        (void)row;
+        if (document && document->InGroup()) document->EndGroup();
+    }
+    edit.press = EditPress();
+}
+
 }  // namespace
 
 SceneEditState& SceneEdit() {
@@ -121,7 +132,7 @@ void EditTestMade() {
     ShellState& s = Shell();
     if (!s.test) return;
     SceneEditState& edit = SceneEdit();
-    edit.press = EditPress();
+    EndPress();
     if (edit.row != s.testIndex) edit.selection.Clear();
     edit.row = s.testIndex;
     s.test->SetReloadGate(FileMayReplaceWorld);
@@ -148,7 +159,7 @@ void ShellToggleEditMode() {
     if (edit.editing) {
         // Runs from the edited start: the test is made anew and given it.
         edit.editing = false;
-        edit.press = EditPress();
+        EndPress();
         edit.selection.Clear();
         ShellSubmit(Command{CommandKind::Restart});
         Resize(s.width, s.height);
