@@ -362,7 +362,10 @@ void DrawBodyWindow() {
     bool open = true;
     ImGui::Begin("Body", &open, flags);
     // The fields change the running world; the scene's start is edited in Edit mode.
-    if (!test->SceneFile().empty()) ImGui::TextWrapped("%s", k_runOnlyLine);
+    if (!test->SceneFile().empty()) {
+        ImGui::TextWrapped("%s", k_runOnlyLine);
+        Record("Run only");
+    }
     BodyFields(*test, body);
 
     int index = 0;

@@ -109,6 +109,20 @@ TEST_F(EditModeShellTest, TheEditButtonStopsTheWorldAtTheStartAndRunsItAgain) {
     EXPECT_LT(NamedBody("crate")->GetPosition().y, 20.0f);
 }
 
+TEST_F(EditModeShellTest, TheBodyWindowSaysItsEditsChangeOnlyTheRun) {
+    float x0, y0, x1, y1;
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    ASSERT_EQ(RunningPlayer()->Selected(), NamedBody("crate"));
+    EXPECT_TRUE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
+    EXPECT_GT(x1, x0);
+    // In Edit mode the world's own fields are not shown: the scene is what changes.
+    Press('e');
+    EXPECT_EQ(RunningPlayer()->Selected(), nullptr);
+    EXPECT_FALSE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
+    Press('e');
+}
+
 TEST_F(EditModeShellTest, TheTitleMarksUnsavedEditsUntilTheyAreSavedOrUndone) {
     const std::string clean = "Skyrig \u2014 scene.json";
     const std::string marked = "Skyrig \u2014 *scene.json";

@@ -97,7 +97,7 @@ void Press(unsigned char key) {
 // Ctrl+Shift+S: a snapshot of the running world.
 void PressSnapshotKey() {
     g_modifiers = GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT;
-    PressSnapshotKey();
+    Press(19);
     g_modifiers = 0;
 }
 
