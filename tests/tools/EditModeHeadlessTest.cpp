@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,6 +279,28 @@ TEST_F(EditModeHeadless, RestartStartsAgainFromTheEditedStart) {
     EXPECT_NEAR(crate.x, -4.0f, 1.0f / k_pixelsPerUnit);
     EXPECT_EQ(crate.y, 20.0f);
     EXPECT_EQ(world.Named("ball")->GetPosition(), b2Vec2(5.0f, 20.0f));
+}
+
+TEST_F(EditModeHeadless, TheDemoIsEditedAndRunAgainLikeAnyScene) {
+    // The demo's own scene in a folder of the test's: its world is rebuilt after every edit, and
+    // what the demo keeps of it (the platform, the targets) follows.
+    const fs::path demo = dir / "demo";
+    fs::create_directory(demo);
+    const fs::path assets = fs::path(std::getenv("SKYRIG_SOURCE_DIR")) / "assets";
+    for (const auto& entry : fs::directory_iterator(assets))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), demo / entry.path().filename());
+    const std::string original = SlurpFile(demo / "skyrig.json");
+    const ToolResult run =
+        RunTool(BuildProgram("skyrig-headless"),
+                "--dir " + demo.string() + " --edit --steps 40 --drag " + Pixel(0, 20) + ":" +
+                    Pixel(3, 15) + "@2 --keys ctrl+s@4,e@6,a@8,r@20",
+                dir);
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    EXPECT_NE(run.out.find("Saved "), std::string::npos) << run.out;
+    EXPECT_NE(SlurpFile(demo / "skyrig.json"), original);
+    const ReadBack saved(demo / "skyrig.json");
+    ASSERT_TRUE(saved.world);
+    EXPECT_EQ(saved.bodies.size(), ReadBack(assets / "skyrig.json").bodies.size());
 }
 
 TEST_F(EditModeHeadless, EditsWhileRunningChangeOnlyTheRun) {
