@@ -64,6 +64,11 @@ bool ScenePlayer::Load(bool initial) {
 }
 
 bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
+    // The author's text is no version of the file: a change of the file stays to be seen.
+    if (m_readsText)
+        read.signature = m_fileAsRead;
+    else
+        m_fileAsRead = read.signature;
     m_report.clear();
     if (!read.world) {
         // The pictures of the running world stay under watch.
@@ -112,13 +117,33 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
 bool ScenePlayer::ReloadIfChanged() {
     if (TakeEndedRead()) return true;
     // With no read ended, the command reads the file now.
-    return !ReadPending() && LookForChange() &&
-           Submit(Command{CommandKind::AdoptRead}, nullptr).empty();
+    if (ReadPending() || !LookForChange()) return false;
+    if (!ReloadAllowed()) {
+        TakeFileAsRead();
+        return false;
+    }
+    return Submit(Command{CommandKind::AdoptRead}, nullptr).empty();
+}
+
+void ScenePlayer::ReadSceneFrom(std::shared_ptr<const std::string> text) {
+    m_readsText = text != nullptr;
+    if (!text) {
+        m_loader.SetReader(nullptr);
+        return;
+    }
+    m_loader.SetReader([text](Worldsnap& registry, const std::string&, std::string& error) {
+        return registry.readFromString(*text, error);
+    });
 }
 
 std::string ScenePlayer::AdoptRead() {
     std::optional<LoadedScene> read = std::move(m_readToAdopt);
     m_readToAdopt.reset();
+    if (!read && m_readsText) {
+        // The author's text: no reload to announce.
+        if (!Adopt(m_loader.ReadNow(), false)) return "the scene could not be built";
+        return {};
+    }
     if (!read) read = m_loader.ReadNow();
     if (!Reloaded(Adopt(std::move(*read), false))) return "the scene file could not be read again";
     return {};
@@ -183,7 +208,16 @@ void ScenePlayer::WatchFile() {
     const TimePoint now = m_clock();
     if (now < m_nextLook) return;
     m_nextLook = now + k_watchPeriod;
-    if (LookForChange()) StartRead();
+    if (!LookForChange()) return;
+    if (ReloadAllowed())
+        StartRead();
+    else
+        TakeFileAsRead();
+}
+
+void ScenePlayer::TakeFileAsRead() {
+    m_fileAsRead = SignatureOf(m_path);
+    m_watch.Read(m_fileAsRead, m_watch.PicturePaths());
 }
 
 bool ScenePlayer::Animating(const Settings& settings) const {

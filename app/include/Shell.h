@@ -113,6 +113,9 @@ struct ShellState {
     // The help overlay (F1) is shown over the world.
     bool helpShown = false;
 
+    // Start in Edit mode (set before ShellStart: `--edit`).
+    bool startEditing = false;
+
     // Frames SimulationLoop has drawn.
     int64_t framesDrawn = 0;
     // Frames still to draw before the window may rest: after input (the panel takes a few frames
@@ -287,6 +290,16 @@ void MouseWheel(int wheel, int direction, int x, int y);
 // Panel button actions.
 void Pause(int);
 void SingleStep(int);
+
+// ---- The authored scene ----
+// A test played from a file has its scene as authored (a document of the file) apart from the
+// running world. Edit mode shows the scene's start, stopped, and edits change the scene; leaving
+// it runs from the edited start. E and the panel's "Edit" button toggle it; a test built in code
+// has no Edit mode (the notice says so).
+void ShellToggleEditMode();
+bool ShellEditing();
+// True while the running row's scene has edits its file does not hold.
+bool ShellSceneModified();
 
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.

@@ -25,6 +25,7 @@ namespace {
 constexpr float k_windowWidth = 260.0f;
 constexpr float k_fieldWidth = 130.0f;
 constexpr int k_refusalFrames = 300;
+constexpr const char* k_runOnlyLine = "Changes the run only; press E to edit the scene";
 
 using skyrig::BodyWindowState;
 using Rect = skyrig::ScreenRect;
@@ -360,6 +361,11 @@ void DrawBodyWindow() {
                                    ImGuiWindowFlags_AlwaysAutoResize;
     bool open = true;
     ImGui::Begin("Body", &open, flags);
+    // The fields change the running world; the scene's start is edited in Edit mode.
+    if (!test->SceneFile().empty()) {
+        ImGui::TextWrapped("%s", k_runOnlyLine);
+        Record("Run only");
+    }
     BodyFields(*test, body);
 
     int index = 0;

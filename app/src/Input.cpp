@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_impl_glut.h>
 
+#include "SceneEdit.h"
 #include "Shell.h"
 #include "ShellModules.h"
 #include "Test.h"
@@ -67,6 +68,7 @@ void Keyboard(unsigned char key, int x, int y) {
         if (PanelClaimsKeyboard()) return;
     }
 
+    if (EditKeyboard(key)) return;
     ShellState& s = Shell();
     switch (key) {
         case 27:
@@ -91,6 +93,14 @@ void Keyboard(unsigned char key, int x, int y) {
             ShellSubmit(Command{CommandKind::Restart});
             break;
 
+        case 'e':
+            // Tests built in code keep the key.
+            if (s.test && !s.test->SceneFile().empty())
+                ShellToggleEditMode();
+            else if (s.test)
+                s.test->Keyboard(key);
+            break;
+
         case ' ':
             if (s.test) s.test->LaunchBomb();
             break;
@@ -103,8 +113,11 @@ void Keyboard(unsigned char key, int x, int y) {
             if (s.test) s.test->SelectNext();
             break;
 
-        case 19:  // Ctrl+S: freeglut gives the control character
-            SaveSnapshot(0);
+        case 19:  // Ctrl+S (freeglut gives the control character); with Shift, a snapshot
+            if (ShellModifiers() & GLUT_ACTIVE_SHIFT)
+                SaveSnapshot(0);
+            else
+                SaveScene();
             break;
 
         case '[':
@@ -138,6 +151,15 @@ void KeyboardSpecial(int key, int x, int y) {
             SaveScreenshot(0);
             return;
         case GLUT_KEY_F5:
+            // Unsaved edits are not read over without asking.
+            if (ShellSceneModified()) {
+                SceneEdit().askReload = true;
+                return;
+            }
+            if (ShellEditing()) {
+                ReloadOverEdits();
+                return;
+            }
             ShellSubmit(Command{CommandKind::Reload});
             return;
         case GLUT_KEY_HOME:
@@ -148,6 +170,7 @@ void KeyboardSpecial(int key, int x, int y) {
         default:
             break;
     }
+    if (EditSpecialKey(key)) return;
     int dx = 0, dy = 0;
     if (!ArrowDirection(key, &dx, &dy)) return;
     // Ctrl alone moves every body the arrow's way (the origin the other way); Ctrl together
@@ -196,6 +219,7 @@ void Mouse(int button, int state, int x, int y) {
         }
     }
     if (s.test == nullptr) return;
+    if (EditMouse(button, state, x, y)) return;
 
     if (button == GLUT_LEFT_BUTTON) {
         const b2Vec2 p = ScreenToWorld(x, y);
@@ -238,6 +262,7 @@ void MouseMotion(int x, int y) {
     }
 
     const b2Vec2 p = ScreenToWorld(x, y);
+    if (EditMouseMotion(x, y) && !s.rMouseDown) return;
     const int dx = x - s.leftPressX, dy = y - s.leftPressY;
     if (s.leftPressWaiting && s.test &&
         dx * dx + dy * dy >= k_grabDistancePixels * k_grabDistancePixels) {

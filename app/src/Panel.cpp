@@ -14,6 +14,7 @@
 #include "EditWindows.h"
 #include "NumberFields.h"
 #include "NumberText.h"
+#include "SceneEdit.h"
 #include "Shell.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
@@ -185,12 +186,16 @@ void BuildPanel() {
     CheckBox("Profile", &settings.drawProfile);
     ImGui::EndChild();
 
-    if (Button("Pause")) Pause(0);
-    if (Button("Single Step")) SingleStep(0);
+    // Edit mode shows the start, stopped: nothing to pause or step, and its buttons need the room.
+    if (!ShellEditing()) {
+        if (Button("Pause")) Pause(0);
+        if (Button("Single Step")) SingleStep(0);
+    }
     if (Button("Restart")) Restart(0);
     if (Button("Save Snapshot")) SaveSnapshot(0);
     if (Button("Quit")) Exit(0);
     PanelWorldSection();
+    PanelEditSection();
 
     ImGui::End();
     // In Edit mode the scene's windows take the Body window's place.

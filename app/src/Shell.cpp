@@ -13,6 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "SceneEdit.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
 #include "Test.h"
@@ -92,7 +93,7 @@ bool ShellStill() {
     const Test* test = s.test;
     if (!test || s.testSelection != s.testIndex) return false;
     const Settings& settings = s.settings;
-    const bool stepping = !settings.pause || settings.singleStep;
+    const bool stepping = !ShellEditing() && (!settings.pause || settings.singleStep);
     if (stepping && AnyBodyAwake(*test->World())) return false;
     // The profile's figures change with every frame, paused or not.
     if (settings.drawProfile) return false;
@@ -100,6 +101,7 @@ bool ShellStill() {
         s.panelButtons != 0)
         return false;
     if (PanelEditingText() || s.noticeFrames > 0) return false;
+    if (SceneEdit().press.down || SceneEdit().rebuildPending) return false;
     const BodyWindowState& bodyWindow = CurrentParts().bodyWindow;
     if (bodyWindow.windowShown && bodyWindow.refusalFrames > 0) return false;
     if (test->Following()) {
@@ -133,6 +135,9 @@ void ShellCreateTest(int index) {
     ShellShowWindowTitle(ShellWindowTitle(*s.entry));
     // A scene's own switches first: the test's start-up choices and the user's come after.
     s.test->TakeWorldSwitches(&s.settings);
+    // The start is the authored scene's, when the row has one with edits (or is being edited).
+    EditTestMade();
+    EditUpdateTitle();
 }
 
 std::string ShellSubmit(const Command& command) {
@@ -170,6 +175,7 @@ void ShellStart(int* argc, char** argv) {
     // The window's GL context is current now, so a test may create GL objects when built.
     ShellCreateTest(s.testIndex);
     s.test->ChooseStartSettings(&s.settings);
+    if (s.startEditing) ShellToggleEditMode();
 
     glutDisplayFunc(SimulationLoop);
     glutReshapeFunc(Resize);
@@ -237,7 +243,20 @@ void SimulationLoop() {
     const View oldView = s.view;
     s.test->BeginOverlay();
     s.test->ApplyQueued();
-    s.test->Step(&s.settings);
+    EditBeforeStep();
+    if (ShellEditing()) {
+        // The scene at its start: drawn, never stepped.
+        Settings stopped = s.settings;
+        stopped.pause = 1;
+        stopped.singleStep = 0;
+        s.test->Step(&stopped);
+        stopped.pause = s.settings.pause;
+        stopped.singleStep = s.settings.singleStep;
+        s.settings = stopped;
+    } else {
+        s.test->Step(&s.settings);
+    }
+    EditAfterStep();
 
     // A test may move the view; written so that a NaN counts as a change.
     const View& view = s.view;
@@ -261,6 +280,7 @@ void SimulationLoop() {
     }
     PanelDraw();
     glutSwapBuffers();
+    EditUpdateTitle();
 
     // Whatever moved in this frame is drawn where it stopped before the window rests.
     const bool viewMoved =
@@ -333,6 +353,8 @@ void ShellShutdown() {
     // Release the test, the panel and the window (and with it the GL context) before the
     // process ends.
     ShellState& s = Shell();
+    // Edits the files do not hold are kept beside them, and the notice says where.
+    WriteRecoveryCopies();
     delete s.test;
     s.test = nullptr;
     PanelShutdown();
@@ -374,6 +396,11 @@ void ShellNotice(const std::string& text) {
     s.noticeFrames = k_noticeFrames;
     printf("%s\n", text.c_str());
     fflush(stdout);
+}
+
+bool ShellSceneModified() {
+    const authoring::SceneDocument* document = LoadedRowDocument();
+    return document && document->Modified();
 }
 
 void SaveSnapshot(int) {

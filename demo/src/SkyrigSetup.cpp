@@ -54,6 +54,8 @@ SkyrigPlatform::~SkyrigPlatform() = default;
 
 void SkyrigPlatform::SceneRead(Worldsnap& registry) {
     m_platformBody = registry.getBodyByName("platform");
+    // The registry adds to the list: the bodies of a world read before are gone.
+    m_targetBodies.clear();
     registry.getBodiesByName("target", m_targetBodies);
     m_dynamicTargetBody = registry.getBodyByName("dynamicTarget");
     if (!m_smokePicture) m_smokePicture = LoadSmokePicture(k_smokeFile, Folder());

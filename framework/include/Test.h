@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,20 @@ public:
     // and adopts a read only when the log says so.
     void SetReplaying(bool replaying) { m_replaying = replaying; }
     bool Replaying() const { return m_replaying; }
+
+    // ---- A test played from a scene file, whose start the shell keeps as an authored scene.
+    // The file it plays; empty for a test built in code.
+    virtual std::string SceneFile() const { return std::string(); }
+    // Later reads of the world (AdoptRead) take `text` in place of the file's; null gives the
+    // file back. Reads of the text say nothing: they are the author's edits, not a reload.
+    virtual void ReadSceneFrom(std::shared_ptr<const std::string> text) { B2_NOT_USED(text); }
+    // Asked before a changed file is read again on its own: false keeps the running world (the
+    // shell asks the author first when the scene has unsaved edits).
+    void SetReloadGate(std::function<bool()> gate) { m_reloadGate = std::move(gate); }
+    bool ReloadAllowed() const { return !m_reloadGate || m_reloadGate(); }
+    // The file as it is now needs no read: the author saved it, or chose to keep the scene's
+    // unsaved edits over it.
+    virtual void TakeFileAsRead() {}
     virtual void KeyboardUp(unsigned char key) { B2_NOT_USED(key); }
     virtual void MouseDown(const b2Vec2& p);
     virtual void MouseUp(const b2Vec2& p);
@@ -241,6 +256,7 @@ private:
     std::vector<std::pair<Command, Settings*>> m_queued;
     bool m_restartAsked = false;
     bool m_replaying = false;
+    std::function<bool()> m_reloadGate;
     b2Profile m_maxProfile{};
     b2Profile m_totalProfile{};
     // What must outlive the world it was given with (AdoptWorld); dropped after it.

@@ -73,6 +73,9 @@ public:
     bool LookForChanges() override;
     std::string BodyName(b2Body* body) const override;
     std::string JointName(b2Joint* joint) const override;
+    std::string SceneFile() const override { return m_path; }
+    void ReadSceneFrom(std::shared_ptr<const std::string> text) override;
+    void TakeFileAsRead() override;
 
     const std::string& ScenePath() const { return m_path; }
     bool SceneLoaded() const { return m_loaded; }
@@ -205,6 +208,10 @@ private:
     SceneLoader m_loader;
     // A read that has ended, waiting for its AdoptRead command.
     std::optional<LoadedScene> m_readToAdopt;
+    // Reads take the author's text in place of the file (ReadSceneFrom).
+    bool m_readsText = false;
+    // The version of the file last read (a read of the text leaves it).
+    FileSignature m_fileAsRead;
 
     WorldGuard m_guard;
     // The overlay keeps at most this many lines of guard notices.

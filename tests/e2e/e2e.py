@@ -173,9 +173,9 @@ class App:
         reaches the world and not the panel the cursor was over before."""
         before = self.shot()
         buttons = panel_buttons(before)
-        expect(buttons, "no buttons in the panel")
-        # The "World" section, under the last button, ends with the cursor line.
-        region = (VIEW_WIDTH + 1, WIDTH, buttons[-1][1] + 12, HEIGHT)
+        expect(len(buttons) == 6, "expected six buttons, found %d" % len(buttons))
+        # The "World" section, between Quit and Edit, ends with the cursor line.
+        region = (VIEW_WIDTH + 1, WIDTH, buttons[4][1] + 12, buttons[5][1] - 12)
         self.move(x, y)
         self.wait_for(lambda image: not image.same_region(before, *region),
                       "the panel's cursor line did not follow the cursor to %s" % ((x, y),))
@@ -282,7 +282,7 @@ def wait_until(attempt, message, timeout=None):
 
 
 def first_frame(image):
-    return bool(image.rows_with(TEXT_PINK, 0, 300, 0, 20)) and len(panel_buttons(image)) == 5
+    return bool(image.rows_with(TEXT_PINK, 0, 300, 0, 20)) and len(panel_buttons(image)) == 6
 
 
 def complete_picture(path):
@@ -313,7 +313,8 @@ def world_to_pixel(p, centre=(0.0, 20.0), zoom=1.0):
 # The panel --------------------------------------------------------------------------------------
 def panel_buttons(image):
     """Centres of the panel's full-width buttons, top to bottom: Pause, Single Step, Restart,
-    Save Snapshot, Quit. A button fills the panel's width in one bluish colour."""
+    Save Snapshot, Quit and, under the World section, Edit. A button fills the panel's width in
+    one bluish colour."""
     left, right = WIDTH - PANEL_WIDTH + 12, WIDTH - 12
     rows = [y for y in range(HEIGHT)
             if image.px(left, y) == image.px(right, y) and image.px(left, y)[2] > 80
@@ -432,7 +433,7 @@ def check_quit_button_exits():
     app = App()
     try:
         buttons = panel_buttons(app.shot())
-        expect(len(buttons) == 5, "expected five buttons, found %d" % len(buttons))
+        expect(len(buttons) == 6, "expected six buttons, found %d" % len(buttons))
         app.click_panel(*buttons[4])
         status = app.wait_exit()
         expect(status == 0, "Quit ended with status %d" % status)

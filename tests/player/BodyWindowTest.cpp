@@ -439,7 +439,9 @@ TEST_F(BodyWindowTest, ASnapshotHoldsTheEditsBitForBitAndRestartDropsThem) {
     Type("Fixture 0/Restitution", "0.35");
     Type("Gravity scale", "-0.5");
     Type("Gravity", "1.5");
-    Press(19);  // Ctrl+S
+    HeldModifiers() = GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT;
+    Press(19);  // Ctrl+Shift+S
+    HeldModifiers() = 0;
     const std::string prefix = "Snapshot saved as ";
     ASSERT_EQ(Shell().notice.rfind(prefix, 0), 0u) << Shell().notice;
     const std::string path = Shell().notice.substr(prefix.size());

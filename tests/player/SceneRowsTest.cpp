@@ -1,8 +1,8 @@
 // Scene files as rows of the real shell's table, frames run as the headless driver runs them:
 // the program starts on the first scene and shows its pictures, a broken file says why on screen
 // and the program runs on, a change on disk is read again (a broken change keeps the world), and
-// Ctrl+S or the panel's button write snapshots beside the scene that read back bit for bit; the
-// demo's snapshot goes into the demo's folder.
+// Ctrl+Shift+S or the panel's button write snapshots beside the scene that read back bit for bit;
+// the demo's snapshot goes into the demo's folder.
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -32,6 +32,9 @@
 using namespace skyrig;
 
 namespace {
+
+// Modifier keys the shell sees as held.
+int g_modifiers = 0;
 
 constexpr int k_width = 1024;
 constexpr int k_height = 768;
@@ -66,7 +69,7 @@ public:
         ShellState& shell = Shell();
         shell.table = TableWithScenes({g_dir + "/bridge.json", g_dir + "/broken.json"});
         shell.testIndex = CountTests(g_testEntries);
-        shell.modifiersSource = [] { return 0; };
+        shell.modifiersSource = [] { return g_modifiers; };
         StartShellForTests();
     }
     void TearDown() override {
@@ -83,6 +86,13 @@ private:
 void Press(unsigned char key) {
     Keyboard(key, 0, 0);
     KeyboardUp(key, 0, 0);
+}
+
+// Ctrl+Shift+S: a snapshot of the running world.
+void PressSnapshotKey() {
+    g_modifiers = GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT;
+    Press(19);
+    g_modifiers = 0;
 }
 
 // Rows of the window (top down) holding overlay text, counted as bands, left of x = 600.
@@ -204,13 +214,13 @@ TEST(SceneRowsTest, AChangeOnDiskIsReadAgainAndABrokenChangeKeepsTheWorld) {
     Player()->SetClock(nullptr);
 }
 
-TEST(SceneRowsTest, CtrlSAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
+TEST(SceneRowsTest, TheSnapshotKeyAndThePanelButtonSaveSnapshotsThatReadBackBitForBit) {
     GoToRow(1);
     RunShellFrames(40);
     Shell().settings.pause = 1;
     RunShellFrames(1);
     testing::internal::CaptureStdout();
-    Press(19);  // Ctrl+S
+    PressSnapshotKey();
     testing::internal::GetCapturedStdout();
     const std::string first = g_dir + "/bridge-snapshot-1.json";
     EXPECT_EQ(Shell().notice, "Snapshot saved as " + first);
@@ -243,7 +253,7 @@ TEST(SceneRowsTest, TheDemosSnapshotGoesIntoTheDemosFolder) {
     GoToRow(0);
     RunShellFrames(20);
     testing::internal::CaptureStdout();
-    Press(19);
+    PressSnapshotKey();
     testing::internal::GetCapturedStdout();
     const std::string path = g_dir + "/demo/skyrig-snapshot-1.json";
     EXPECT_EQ(Shell().notice, "Snapshot saved as " + path);

@@ -14,13 +14,19 @@
 #include "ShellFrames.h"
 #include "TestCatalog.h"
 
+// The modifier keys (GLUT_ACTIVE_*) the shell sees as held; none at the start.
+inline int& HeldModifiers() {
+    static int held = 0;
+    return held;
+}
+
 // Starts the shell on a row per scene file, after the programs' own rows, on the first scene, with
-// no modifier key held.
+// the modifier keys of HeldModifiers.
 inline void StartShellOnScenes(const std::vector<std::string>& sceneFiles) {
     skyrig::ShellState& shell = skyrig::Shell();
     shell.table = TableWithScenes(sceneFiles);
     shell.testIndex = skyrig::CountTests(g_testEntries);
-    shell.modifiersSource = [] { return 0; };
+    shell.modifiersSource = [] { return HeldModifiers(); };
     StartShellForTests();
 }
 

@@ -66,6 +66,39 @@ TEST(HeadlessOptions, ClicksRepeatAndKeepToTheirForm) {
     }
 }
 
+TEST(HeadlessOptions, DragsAndClicksTakeTheModifiersHeldWithThem) {
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--edit", "--drag", "10,20:30,40@5", "--drag", "ctrl+shift+1,2:3,4@0",
+                       "--click", "shift+7,8@2"},
+                      &options, &error))
+        << error;
+    EXPECT_TRUE(options.edit);
+    ASSERT_EQ(options.drags.size(), 2u);
+    const Drag& plain = options.drags[0];
+    EXPECT_EQ(plain.x1, 10);
+    EXPECT_EQ(plain.y1, 20);
+    EXPECT_EQ(plain.x2, 30);
+    EXPECT_EQ(plain.y2, 40);
+    EXPECT_EQ(plain.frame, 5);
+    EXPECT_EQ(plain.modifiers, 0);
+    EXPECT_EQ(options.drags[1].modifiers, GLUT_ACTIVE_CTRL | GLUT_ACTIVE_SHIFT);
+    EXPECT_EQ(options.drags[1].x2, 3);
+    ASSERT_EQ(options.clicks.size(), 1u);
+    EXPECT_EQ(options.clicks[0].modifiers, GLUT_ACTIVE_SHIFT);
+    EXPECT_EQ(options.clicks[0].x, 7);
+    EXPECT_FALSE(HeadlessOptions().edit);
+
+    for (const char* bad :
+         {"10,20@5", "10,20:30@5", "10,20:30,40", "10,20:30,40@x", "10,20:10000,40@1", "-1,2:3,4@0",
+          "shift+", "ctrl+ctrl+1,2:3,4@0", "1,2:3,4:5,6@0"}) {
+        HeadlessOptions rejected;
+        EXPECT_FALSE(Parse({"--drag", bad}, &rejected, &error)) << bad;
+        EXPECT_TRUE(rejected.drags.empty()) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
 TEST(HeadlessOptions, TheAtSignItselfCanBeAKey) {
     std::vector<KeyPress> keys;
     std::string error;

@@ -76,9 +76,9 @@ float FloatOf(const Json::Value& value) {
 
 TEST_F(HeadlessWorld, SaveWritesTheWorldAsTheSnapshotKeyDoes) {
     const std::string scene = Write("ball.json", k_ballScene);
-    // Paused, so that the snapshot Ctrl+S takes before frame 1 and the world after the last frame
-    // are the same world.
-    const ToolResult r = Run(scene + " --steps 3 --set pause=1 --keys ctrl+s@1 --save " +
+    // Paused, so that the snapshot Ctrl+Shift+S takes before frame 1 and the world after the last
+    // frame are the same world.
+    const ToolResult r = Run(scene + " --steps 3 --set pause=1 --keys ctrl+shift+s@1 --save " +
                              (dir / "after.json").string());
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(dir / "ball-snapshot-1.json")) << r.out;

@@ -86,8 +86,24 @@ void Press(const KeyPress& press) {
 // Moves the cursor to the pixel, then presses and releases the left button there.
 void ClickAt(const Click& click) {
     MousePassiveMotion(click.x, click.y);
+    HeldModifiers() = click.modifiers;
     Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, click.x, click.y);
     Mouse(GLUT_LEFT_BUTTON, GLUT_UP, click.x, click.y);
+    HeldModifiers() = 0;
+}
+
+// Presses at the first pixel, moves to the second in steps of a few pixels (as a hand moves the
+// pointer) and releases there.
+void DragAlong(const Drag& drag) {
+    constexpr int k_steps = 16;
+    MousePassiveMotion(drag.x1, drag.y1);
+    HeldModifiers() = drag.modifiers;
+    Mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, drag.x1, drag.y1);
+    for (int i = 1; i <= k_steps; ++i)
+        MouseMotion(drag.x1 + (drag.x2 - drag.x1) * i / k_steps,
+                    drag.y1 + (drag.y2 - drag.y1) * i / k_steps);
+    Mouse(GLUT_LEFT_BUTTON, GLUT_UP, drag.x2, drag.y2);
+    HeldModifiers() = 0;
 }
 
 }  // namespace
@@ -142,6 +158,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     shell.modifiersSource = [] { return HeldModifiers(); };
     shell.table = TableWithScenes(scenes);
     if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
+    shell.startEditing = options.edit;
     ShellStart(&glutArgc, glutArgv);
     // After the demo chose its own start-up switches, so that these win. What changes how the
     // world steps reaches it as commands, logged like the panel's edits.
@@ -168,6 +185,8 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             if (press.frame == frame) Press(press);
         for (const Click& click : options.clicks)
             if (click.frame == frame) ClickAt(click);
+        for (const Drag& drag : options.drags)
+            if (drag.frame == frame) DragAlong(drag);
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);

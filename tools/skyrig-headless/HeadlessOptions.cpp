@@ -150,7 +150,49 @@ bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::str
     return true;
 }
 
-bool ParseClick(const std::string& text, Click* click, std::string* error) {
+namespace {
+
+// Pixel "X,Y" of the window.
+bool ParsePixel(const std::string& text, int* x, int* y) {
+    // Far beyond any window: a typo, not a pixel.
+    constexpr int k_maxPixel = 9999;
+    const size_t comma = text.find(',');
+    return comma != std::string::npos && ParseInt(text.substr(0, comma), x) &&
+           ParseInt(text.substr(comma + 1), y) && *x <= k_maxPixel && *y <= k_maxPixel;
+}
+
+// The modifiers before a pointer action ("ctrl+shift+10,20@3" leaves "10,20@3").
+bool TakePointerModifiers(std::string* text, int* modifiers, std::string* error) {
+    // The last character is never a modifier's, so "ctrl+" alone stays an error of the action.
+    std::string rest = *text;
+    if (!TakeModifiers(&rest, modifiers, error)) return false;
+    *text = rest;
+    return true;
+}
+
+}  // namespace
+
+bool ParseDrag(const std::string& given, Drag* drag, std::string* error) {
+    std::string text = given;
+    const std::string why = "bad drag '" + given +
+                            "': expected X1,Y1:X2,Y2@S (pixels from 0 to 9999, a frame), after "
+                            "ctrl+, shift+ or alt+ as wanted";
+    if (!TakePointerModifiers(&text, &drag->modifiers, error)) return false;
+    const size_t colon = text.find(':');
+    const size_t at = text.rfind('@');
+    if (colon == std::string::npos || at == std::string::npos || at < colon ||
+        !ParsePixel(text.substr(0, colon), &drag->x1, &drag->y1) ||
+        !ParsePixel(text.substr(colon + 1, at - colon - 1), &drag->x2, &drag->y2) ||
+        !ParseInt(text.substr(at + 1), &drag->frame)) {
+        *error = why;
+        return false;
+    }
+    return true;
+}
+
+bool ParseClick(const std::string& given, Click* click, std::string* error) {
+    std::string text = given;
+    if (!TakePointerModifiers(&text, &click->modifiers, error)) return false;
     const size_t comma = text.find(',');
     const size_t at = text.rfind('@');
     // Far beyond any window: a typo, not a click.
@@ -160,7 +202,7 @@ bool ParseClick(const std::string& text, Click* click, std::string* error) {
         !ParseInt(text.substr(comma + 1, at - comma - 1), &click->y) ||
         !ParseInt(text.substr(at + 1), &click->frame) || click->x > k_maxPixel ||
         click->y > k_maxPixel) {
-        *error = "bad click '" + text + "': expected X,Y@S (pixels from 0 to 9999, a frame)";
+        *error = "bad click '" + given + "': expected X,Y@S (pixels from 0 to 9999, a frame)";
         return false;
     }
     return true;
@@ -168,25 +210,31 @@ bool ParseClick(const std::string& text, Click* click, std::string* error) {
 
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
-    "[--set NAME=VALUE]... [--click X,Y@S]... [--csv FILE] [--png FILE] [--save FILE] "
-    "[SCENE.json ...]\n"
+    "[--set NAME=VALUE]... [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE] "
+    "[--png FILE] [--save FILE] [SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --keys presses key K before frame S (a character, a name such as space,\n"
     "tab, delete, F5 or HOME, after ctrl+, shift+ or alt+ as wanted: ctrl+shift+z); --click\n"
-    "clicks the window at pixel (X, Y) before frame S; --csv writes a row per frame (- for\n"
-    "standard output), --png saves the window and --save the world (as a snapshot is written)\n"
-    "after the last frame.\n"
+    "clicks the window at pixel (X, Y) before frame S and --drag presses at (X1, Y1), moves\n"
+    "and releases at (X2, Y2) before frame S (either after ctrl+, shift+ or alt+ as wanted);\n"
+    "--edit starts in Edit mode (the scene at its start, stopped; Ctrl+S saves it); --csv\n"
+    "writes a row per frame (- for standard output), --png saves the window and --save the\n"
+    "world (as a snapshot is written) after the last frame.\n"
     "Exit status: 0 done; 1 a scene could not be read or an output could not be written (the\n"
     "reason on stderr); 2 wrong usage.\n";
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
     static const char* const kValueOptions[] = {"--dir",   "--steps", "--hz",  "--keys", "--set",
-                                                "--click", "--csv",   "--png", "--save"};
+                                                "--click", "--csv",   "--png", "--save", "--drag"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
             options->help = true;
+            continue;
+        }
+        if (option == "--edit") {
+            options->edit = true;
             continue;
         }
         if (option.rfind("--", 0) != 0) {
@@ -235,6 +283,10 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             Click click{0, 0, 0};
             if (!ParseClick(value, &click, error)) return false;
             options->clicks.push_back(click);
+        } else if (option == "--drag") {
+            Drag drag{0, 0, 0, 0, 0};
+            if (!ParseDrag(value, &drag, error)) return false;
+            options->drags.push_back(drag);
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {

@@ -2,7 +2,8 @@
 
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
-//                   [--click X,Y@S]... [--csv FILE] [--png FILE] [--save FILE] [SCENE.json ...]
+//                   [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE]
+//                   [--png FILE] [--save FILE] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -19,7 +20,15 @@ struct KeyPress {
 struct Click {
     int x;
     int y;
-    int frame;  // clicked before this frame, after its key presses
+    int frame;          // clicked before this frame, after its key presses
+    int modifiers = 0;  // GLUT_ACTIVE_* held from the press to the release
+};
+
+// A left drag: pressed at (x1, y1), moved in small steps to (x2, y2) and released there.
+struct Drag {
+    int x1, y1, x2, y2;
+    int frame;          // dragged before this frame, after its clicks
+    int modifiers = 0;  // GLUT_ACTIVE_* held from the press to the release
 };
 
 struct HeadlessOptions {
@@ -30,6 +39,9 @@ struct HeadlessOptions {
     // NAME=VALUE assignments to the shared settings, applied in order before the first frame.
     std::vector<std::string> settings;
     std::vector<Click> clicks;
+    std::vector<Drag> drags;
+    // Start in Edit mode.
+    bool edit = false;
     std::string csvPath;  // empty: no CSV
     std::string pngPath;  // empty: no picture
     // The running world after the last frame, written as a snapshot is; empty: none.
@@ -46,8 +58,11 @@ extern const char* const k_headlessUsage;
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error);
 
-// "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S.
+// "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S; after the
+// modifiers "ctrl+", "shift+" and "alt+" as wanted ("shift+X,Y@S").
 bool ParseClick(const std::string& text, Click* click, std::string* error);
+// "X1,Y1:X2,Y2@S", after modifiers as a click takes them: a drag before frame S.
+bool ParseDrag(const std::string& text, Drag* drag, std::string* error);
 
 // "K@S,..." where S is a frame number and K one character, a key's name (space, tab, enter,
 // escape, backspace, delete; F1 to F12, HOME, END, PAGE_UP, PAGE_DOWN, INSERT, LEFT, RIGHT, UP,

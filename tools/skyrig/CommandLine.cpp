@@ -24,6 +24,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line, std::string* err
                 return false;
             }
             line->dir = argv[++i];
+        } else if (std::strcmp(arg, "--edit") == 0) {
+            line->edit = true;
         } else if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             line->help = true;
         } else if (std::strncmp(arg, "--", 2) == 0) {

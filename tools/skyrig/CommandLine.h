@@ -1,6 +1,7 @@
 #pragma once
 
-// The program's own command line: `skyrig [--dir DIR] [SCENE.json ...] [freeglut options]`.
+// The program's own command line: `skyrig [--dir DIR] [--edit] [SCENE.json ...] [freeglut
+// options]`.
 
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 struct CommandLine {
     std::string dir;  // empty: not given
     bool help = false;
+    // Start in Edit mode.
+    bool edit = false;
     // Scene files to open, in the order given.
     std::vector<std::string> scenes;
     // What is left for freeglut's initialisation, program name first.

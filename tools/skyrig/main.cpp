@@ -11,9 +11,10 @@ using namespace skyrig;
 namespace {
 
 const char* const k_usage =
-    "usage: skyrig [--dir DIR] [SCENE.json ...] [freeglut options]\n"
+    "usage: skyrig [--dir DIR] [--edit] [SCENE.json ...] [freeglut options]\n"
     "  --dir DIR   read the demo's scene and pictures from DIR (default: the current folder\n"
     "              when it holds skyrig.json, else the project's assets folder)\n"
+    "  --edit      start in Edit mode: the scene at its start, stopped, edited by hand\n"
     "  SCENE.json  play this scene file: each one is a row of the table of tests after the\n"
     "              demo's, and the program starts on the first\n";
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     skyrig::ShellContext* context = skyrig::CreateContext();
     Shell().table = TableWithScenes(line.scenes);
     if (!line.scenes.empty()) Shell().testIndex = CountTests(g_testEntries);
+    Shell().startEditing = line.edit;
 
     int glutArgc = static_cast<int>(line.glutArgs.size()) - 1;
     ShellStart(&glutArgc, line.glutArgs.data());

@@ -1,0 +1,233 @@
+// Edit mode in the real shell, in this process, on a scene file of the test's own: the panel's
+// Edit button, the world stopped at the scene's start, the title's mark of unsaved edits, and a
+// changed file that does not replace unsaved edits without the author's word.
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "EditWindows.h"
+#include "SceneShell.h"
+#include "TempDir.h"
+#include "ToolRun.h"
+#include "WindowTitle.h"
+
+using namespace skyrig;
+
+namespace {
+
+const char* const k_scene = R"({
+  "gravity": {"x": 0, "y": -10},
+  "body": [
+    {"name": "ground", "type": 0,
+     "fixture": [{"polygon": {"vertices": {"x": [-10, 10, 10, -10], "y": [-1, -1, 0, 0]}}}]},
+    {"name": "crate", "type": 2, "awake": true, "position": {"x": 0, "y": 20},
+     "fixture": [{"density": 1,
+                  "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [-1, -1, 1, 1]}}}]}
+  ]
+})";
+
+std::unique_ptr<TempDir> g_dir;
+std::string g_scene;
+
+class EditModeShell : public ::testing::Environment {
+public:
+    void SetUp() override {
+        g_dir = std::make_unique<TempDir>("skyrig-edit-shell");
+        g_scene = g_dir->path() + "/scene.json";
+        std::ofstream(g_scene) << k_scene;
+        StartShellOnScenes({g_scene});
+        RunShellFrames(2);
+    }
+    void TearDown() override {
+        StopShellForTests();
+        g_dir.reset();
+    }
+};
+
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new EditModeShell);
+
+void Press(unsigned char key, int modifiers = 0) {
+    HeldModifiers() = modifiers;
+    Keyboard(key, 0, 0);
+    KeyboardUp(key, 0, 0);
+    HeldModifiers() = 0;
+    RunShellFrames(1);
+}
+
+void PressSpecial(int key) {
+    KeyboardSpecial(key, 0, 0);
+    KeyboardSpecialUp(key, 0, 0);
+    RunShellFrames(1);
+}
+
+void ClickPanel(const char* label) {
+    int x, y;
+    PanelCentre(label, &x, &y);
+    ClickAt(x, y);
+}
+
+std::string Title() {
+    return ReadWindowTitles().netWmName;
+}
+
+class EditModeShellTest : public ::testing::Test {
+protected:
+    // Each test starts running the file as written, with nothing unsaved.
+    void SetUp() override {
+        std::ofstream(g_scene) << k_scene;
+        if (ShellEditing()) ShellToggleEditMode();
+        RunShellFrames(1);
+        if (ShellSceneModified()) {
+            ShellToggleEditMode();
+            while (ShellSceneModified()) Press(26, GLUT_ACTIVE_CTRL);
+            ShellToggleEditMode();
+        }
+        Shell().settings.pause = 0;
+        Restart(0);
+        RunShellFrames(1);
+    }
+};
+
+TEST_F(EditModeShellTest, TheEditButtonStopsTheWorldAtTheStartAndRunsItAgain) {
+    RunShellFrames(30);
+    ASSERT_LT(NamedBody("crate")->GetPosition().y, 20.0f);  // running: it falls
+
+    ClickPanel("Edit");
+    ASSERT_TRUE(ShellEditing());
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
+    RunShellFrames(30);
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));  // stopped
+
+    ClickPanel("Edit");
+    EXPECT_FALSE(ShellEditing());
+    RunShellFrames(30);
+    EXPECT_LT(NamedBody("crate")->GetPosition().y, 20.0f);
+}
+
+TEST_F(EditModeShellTest, TheBodyWindowSaysItsEditsChangeOnlyTheRun) {
+    float x0, y0, x1, y1;
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    ASSERT_EQ(RunningPlayer()->Selected(), NamedBody("crate"));
+    EXPECT_TRUE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
+    EXPECT_GT(x1, x0);
+    // In Edit mode the world's own fields are not shown: the scene is what changes.
+    Press('e');
+    EXPECT_EQ(RunningPlayer()->Selected(), nullptr);
+    EXPECT_FALSE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
+    Press('e');
+}
+
+TEST_F(EditModeShellTest, TheTitleMarksUnsavedEditsUntilTheyAreSavedOrUndone) {
+    const std::string clean = "Skyrig \u2014 scene.json";
+    const std::string marked = "Skyrig \u2014 *scene.json";
+    EXPECT_EQ(Title(), clean);
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    PressSpecial(GLUT_KEY_RIGHT);
+    EXPECT_EQ(Title(), marked);
+    Press(26, GLUT_ACTIVE_CTRL);  // Ctrl+Z
+    EXPECT_EQ(Title(), clean);
+    Press(25, GLUT_ACTIVE_CTRL);  // Ctrl+Y
+    EXPECT_EQ(Title(), marked);
+    EXPECT_EQ(SlurpFile(g_scene), k_scene);
+
+    Press(19, GLUT_ACTIVE_CTRL);  // Ctrl+S
+    EXPECT_EQ(Title(), clean);
+    EXPECT_NE(SlurpFile(g_scene), k_scene);
+    EXPECT_EQ(NamedBody("crate")->GetPosition().x, 0.1f);
+    // Saved while editing, then run: the saved start is what runs, with no reload of the file.
+    Press('e');
+    RunShellFrames(20);
+    EXPECT_EQ(RunningPlayer()->ReloadCount(), 0);
+    EXPECT_EQ(NamedBody("crate")->GetPosition().x, 0.1f);
+    EXPECT_LT(NamedBody("crate")->GetPosition().y, 20.0f);
+}
+
+TEST_F(EditModeShellTest, AChangedFileDoesNotReplaceUnsavedEditsUntilTheAuthorSaysSo) {
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    PressSpecial(GLUT_KEY_UP);
+    ASSERT_TRUE(ShellSceneModified());
+
+    // Another program writes the file: the crate at x = 3.
+    std::string changed = k_scene;
+    changed.replace(changed.find("\"x\": 0, \"y\": 20"), 15, "\"x\": 3, \"y\": 20");
+    std::ofstream(g_scene) << changed;
+    testing::internal::CaptureStdout();
+    for (int look = 0; look < 3; ++look) EXPECT_FALSE(RunningPlayer()->ReloadIfChanged());
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(Shell().notice.find("not read over the unsaved edits"), std::string::npos)
+        << Shell().notice;
+    EXPECT_TRUE(ShellSceneModified());
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.1f));
+
+    // The question is up; keeping the edits leaves everything as it is.
+    RunShellFrames(2);
+    ClickPanel("Keep my edits");
+    EXPECT_TRUE(ShellSceneModified());
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.1f));
+
+    // F5 asks again; reloading takes the file's text and drops the edits.
+    PressSpecial(GLUT_KEY_F5);
+    RunShellFrames(2);
+    testing::internal::CaptureStdout();
+    ClickPanel("Reload (lose edits)");
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(3.0f, 20.0f));
+    EXPECT_EQ(SlurpFile(g_scene), changed);
+}
+
+TEST_F(EditModeShellTest, AChangedFileWithoutEditsIsFollowedInEditMode) {
+    Press('e');
+    std::string changed = k_scene;
+    changed.replace(changed.find("\"x\": 0, \"y\": 20"), 15, "\"x\": -2, \"y\": 20");
+    std::ofstream(g_scene) << changed;
+    for (int look = 0; look < 3; ++look) RunningPlayer()->ReloadIfChanged();
+    RunShellFrames(1);
+    EXPECT_TRUE(ShellEditing());
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(-2.0f, 20.0f));
+}
+
+TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEditsRebuildTheWorld) {
+    float x0, y0, x1, y1;
+    RunShellFrames(2);
+    EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
+
+    Press('e');
+    RunShellFrames(2);
+    // The crate's row in the Outline selects it, for the Scene window and the edit keys alike.
+    ASSERT_TRUE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    RunShellFrames(2);
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+
+    // An angle typed there (in degrees) is the world's start after the rebuild.
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    for (char c : std::string("90\r")) {
+        Keyboard(static_cast<unsigned char>(c), 0, 0);
+        RunShellFrames(1);
+        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
+    }
+    RunShellFrames(2);
+    EXPECT_TRUE(ShellSceneModified());
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
+    EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
+
+    // Leaving Edit mode takes the windows away; the edit stays in the run's start.
+    Press('e');
+    RunShellFrames(2);
+    EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Edit mode through the real program: bin/skyrig-headless in a private Xvfb, started with --edit
+// on a small scene, given the author's drags, clicks and keys, and Ctrl+S. What the saved file
+// then holds is read back with the scene reader.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "TempDir.h"
+#include "ToolRun.h"
+#include "Worldsnap.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A ground, a crate at the start view's centre and a ball to its right. Written in the decimal
+// style, so a saved number reads as it was written.
+const char* const k_scene = R"({
+  "gravity": {"x": 0, "y": -10},
+  "body": [
+    {"name": "ground", "type": 0, "position": {"x": 0, "y": 0},
+     "fixture": [{"friction": 0.5,
+                  "polygon": {"vertices": {"x": [-10, 10, 10, -10], "y": [-1, -1, 0, 0]}}}]},
+    {"name": "crate", "type": 2, "awake": true, "position": {"x": 0, "y": 20},
+     "fixture": [{"density": 1,
+                  "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [-1, -1, 1, 1]}}}]},
+    {"name": "ball", "type": 2, "position": {"x": 5, "y": 20},
+     "fixture": [{"density": 1, "circle": {"radius": 1}}]}
+  ]
+})";
+
+// The start view: centre (0, 20), 50 units over the 768 pixels of the drawing area, which is
+// 1024 - 220 pixels wide.
+constexpr float k_pixelsPerUnit = 768.0f / 50.0f;
+
+std::string Pixel(float x, float y) {
+    const int px = static_cast<int>(std::lround(402.0f + x * k_pixelsPerUnit));
+    const int py = static_cast<int>(std::lround(384.0f - (y - 20.0f) * k_pixelsPerUnit));
+    return std::to_string(px) + "," + std::to_string(py);
+}
+
+// The scene file read back by the reader, bodies in file order.
+struct ReadBack {
+    std::unique_ptr<Worldsnap> registry = std::make_unique<Worldsnap>(false);
+    std::unique_ptr<b2World> world;
+    std::vector<b2Body*> bodies;
+    std::vector<b2Joint*> joints;
+
+    explicit ReadBack(const fs::path& file) {
+        std::string error;
+        world.reset(registry->readFromFile(file.c_str(), error));
+        EXPECT_TRUE(world) << error;
+        if (!world) return;
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            bodies.insert(bodies.begin(), b);
+        for (b2Joint* j = world->GetJointList(); j; j = j->GetNext())
+            joints.insert(joints.begin(), j);
+    }
+    b2Body* Named(const char* name) const {
+        for (b2Body* b : bodies)
+            if (registry->getBodyName(b) == name) return b;
+        ADD_FAILURE() << "no body " << name;
+        return bodies.front();
+    }
+};
+
+class EditModeHeadless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_dir.path().empty());
+        dir = m_dir.path();
+        scene = dir / "scene.json";
+        std::ofstream(scene) << k_scene;
+    }
+    // Runs the driver on the scene with `args` after --edit.
+    ToolResult Run(const std::string& args, bool edit = true) {
+        return RunTool(BuildProgram("skyrig-headless"),
+                       std::string(edit ? "--edit " : "") + args + " " + scene.string(), dir);
+    }
+    std::string Text() const { return SlurpFile(scene); }
+
+    fs::path dir, scene;
+
+private:
+    TempDir m_dir{"skyrig-edit-mode"};
+};
+
+bool SnappedTo(float value, float step) {
+    const float steps = value / step;
+    return std::fabs(steps - std::round(steps)) < 1e-4f;
+}
+
+struct ActionCase {
+    const char* name;
+    std::string pointer;  // clicks and drags
+    std::string keys;     // keys before frame 8, when Ctrl+S saves
+    std::function<void(const ReadBack&)> check;
+};
+
+TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
+    const float unit = 1.0f / k_pixelsPerUnit;
+    const ActionCase cases[] = {
+        {"move: a drag moves the body and only it",
+         "--drag " + Pixel(0, 20) + ":" + Pixel(3, 18) + "@1", "",
+         [&](const ReadBack& r) {
+             const b2Vec2 p = r.Named("crate")->GetPosition();
+             EXPECT_NEAR(p.x, 3.0f, unit);
+             EXPECT_NEAR(p.y, 18.0f, unit);
+             EXPECT_EQ(r.Named("crate")->GetAngle(), 0.0f);
+             EXPECT_EQ(r.Named("ball")->GetPosition(), b2Vec2(5.0f, 20.0f));
+         }},
+        {"rotate: a Shift+drag turns the body about its origin",
+         "--drag shift+" + Pixel(1, 21) + ":" + Pixel(-1, 21) + "@1", "",
+         [&](const ReadBack& r) {
+             EXPECT_NEAR(r.Named("crate")->GetAngle(), b2_pi / 2.0f, 1e-3f);
+             EXPECT_EQ(r.Named("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
+         }},
+        {"snap: Ctrl puts the body on the 0.1 m grid",
+         "--drag ctrl+" + Pixel(0.5f, 20.5f) + ":" + Pixel(2.53f, 17.27f) + "@1", "",
+         [&](const ReadBack& r) {
+             const b2Vec2 p = r.Named("crate")->GetPosition();
+             EXPECT_TRUE(SnappedTo(p.x, 0.1f)) << p.x;
+             EXPECT_TRUE(SnappedTo(p.y, 0.1f)) << p.y;
+             EXPECT_NEAR(p.x, 2.0f, 0.15f);
+             EXPECT_NEAR(p.y, 16.8f, 0.15f);
+         }},
+        {"snap: Ctrl+Shift turns the body by a whole number of 15 degrees",
+         "--drag ctrl+shift+" + Pixel(1, 20) + ":" + Pixel(0.8f, 20.9f) + "@1", "",
+         [&](const ReadBack& r) {
+             const float degrees = r.Named("crate")->GetAngle() * 180.0f / b2_pi;
+             EXPECT_NEAR(degrees, 45.0f, 1e-3f);
+         }},
+        {"nudge: arrows move the selection 0.1 m, with Shift 1 m", "--click " + Pixel(0, 20) + "@1",
+         "RIGHT@2,RIGHT@3,shift+UP@4,",
+         [&](const ReadBack& r) {
+             EXPECT_NEAR(r.Named("crate")->GetPosition().x, 0.2f, 1e-6f);
+             EXPECT_EQ(r.Named("crate")->GetPosition().y, 21.0f);
+         }},
+        {"group: Shift+click adds a body, and the drag moves both",
+         "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2 --drag " +
+             Pixel(0, 20) + ":" + Pixel(0, 17) + "@3",
+         "",
+         [&](const ReadBack& r) {
+             EXPECT_NEAR(r.Named("crate")->GetPosition().y, 17.0f, unit);
+             EXPECT_NEAR(r.Named("ball")->GetPosition().y, 17.0f, unit);
+             EXPECT_EQ(r.Named("ball")->GetPosition().x, 5.0f);
+         }},
+        {"add: a box at the cursor", "--click " + Pixel(-6, 10) + "@1", "b@2,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 4u);
+             const b2Body* box = r.bodies[3];
+             EXPECT_EQ(box->GetType(), b2_dynamicBody);
+             EXPECT_NEAR(box->GetPosition().x, -6.0f, unit);
+             EXPECT_NEAR(box->GetPosition().y, 10.0f, unit);
+             EXPECT_EQ(box->GetFixtureList()->GetType(), b2Shape::e_polygon);
+         }},
+        {"add: a circle at the cursor", "--click " + Pixel(-6, 10) + "@1", "c@2,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 4u);
+             EXPECT_EQ(r.bodies[3]->GetFixtureList()->GetType(), b2Shape::e_circle);
+             EXPECT_NEAR(r.bodies[3]->GetPosition().x, -6.0f, unit);
+         }},
+        {"add: a static edge at the cursor", "--click " + Pixel(-6, 10) + "@1", "l@2,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 4u);
+             EXPECT_EQ(r.bodies[3]->GetType(), b2_staticBody);
+             EXPECT_EQ(r.bodies[3]->GetFixtureList()->GetType(), b2Shape::e_edge);
+             EXPECT_NEAR(r.bodies[3]->GetPosition().y, 10.0f, unit);
+         }},
+        {"duplicate: Ctrl+D copies the selection beside it", "--click " + Pixel(0, 20) + "@1",
+         "ctrl+d@2,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 4u);
+             EXPECT_EQ(r.bodies[3]->GetPosition(), b2Vec2(1.0f, 21.0f));
+             EXPECT_EQ(r.bodies[3]->GetFixtureList()->GetType(), b2Shape::e_polygon);
+             EXPECT_EQ(r.Named("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
+         }},
+        {"delete: Delete removes the selection", "--click " + Pixel(0, 20) + "@1", "delete@2,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 2u);
+             EXPECT_EQ(r.registry->getBodyName(r.bodies[0]), "ground");
+             EXPECT_EQ(r.registry->getBodyName(r.bodies[1]), "ball");
+         }},
+        {"join: j makes a revolute joint at the cursor",
+         "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2", "j@3,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.joints.size(), 1u);
+             EXPECT_EQ(r.joints[0]->GetType(), e_revoluteJoint);
+             EXPECT_EQ(r.joints[0]->GetBodyA(), r.Named("crate"));
+             EXPECT_EQ(r.joints[0]->GetBodyB(), r.Named("ball"));
+             EXPECT_NEAR(r.joints[0]->GetAnchorA().x, 5.0f, unit);
+         }},
+        {"join: w welds the two selected",
+         "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2", "w@3,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.joints.size(), 1u);
+             EXPECT_EQ(r.joints[0]->GetType(), e_weldJoint);
+         }},
+        {"join: t ties the two selected at their distance",
+         "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2", "t@3,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.joints.size(), 1u);
+             ASSERT_EQ(r.joints[0]->GetType(), e_distanceJoint);
+             EXPECT_NEAR(static_cast<b2DistanceJoint*>(r.joints[0])->GetLength(), 5.0f, 1e-5f);
+         }},
+    };
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(scene) << k_scene;
+        const ToolResult run = Run("--steps 10 " + c.pointer + " --keys " + c.keys + "ctrl+s@8");
+        ASSERT_TRUE(run.exited(0)) << run.err;
+        EXPECT_NE(run.out.find("Saved "), std::string::npos) << run.out;
+        ASSERT_NE(Text(), k_scene);
+        const ReadBack saved(scene);
+        ASSERT_TRUE(saved.world);
+        c.check(saved);
+        // Saved: nothing is left to recover.
+        EXPECT_FALSE(fs::exists(dir / "scene.json.recovered"));
+    }
+}
+
+TEST_F(EditModeHeadless, UndoAndRedoThroughTheKeysGiveTheTextsBackByteForByte) {
+    // Three steps (a drag, a copy, a delete), all undone: the loaded file.
+    const std::string steps = "--click " + Pixel(0, 20) + "@1 --drag " + Pixel(0, 20) + ":" +
+                              Pixel(2, 22) + "@2 --keys ctrl+d@3,delete@4,";
+    ToolResult run = Run("--steps 12 " + steps + "ctrl+z@5,ctrl+z@6,ctrl+z@7,ctrl+s@8");
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    EXPECT_EQ(Text(), k_scene);
+    EXPECT_NE(run.out.find("has no unsaved edits"), std::string::npos) << run.out;
+
+    // The same three steps saved, then undone and redone with both redo keys: the saved text.
+    run = Run("--steps 12 " + steps + "ctrl+s@8");
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    const std::string edited = Text();
+    ASSERT_NE(edited, k_scene);
+    std::ofstream(scene) << k_scene;
+    run = Run("--steps 14 " + steps +
+              "ctrl+z@5,ctrl+z@6,ctrl+z@7,ctrl+y@8,ctrl+shift+z@9,ctrl+y@10,ctrl+s@11");
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    EXPECT_EQ(Text(), edited);
+}
+
+TEST_F(EditModeHeadless, LeavingEditModeRunsFromTheEditedStart) {
+    // The crate moved 4 m left, then E: it falls from there. --save writes the running world.
+    const ToolResult run = Run("--steps 60 --drag " + Pixel(0, 20) + ":" + Pixel(-4, 20) +
+                               "@1 --keys e@3 --save " + (dir / "world.json").string());
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    const ReadBack world(dir / "world.json");
+    ASSERT_TRUE(world.world);
+    const b2Vec2 crate = world.Named("crate")->GetPosition();
+    EXPECT_NEAR(crate.x, -4.0f, 1.0f / k_pixelsPerUnit);
+    EXPECT_LT(crate.y, 19.0f);  // it ran: about a second of falling
+    // The file itself was not saved: its edits go to the recovery copy on the way out.
+    EXPECT_EQ(Text(), k_scene);
+    ASSERT_TRUE(fs::exists(dir / "scene.json.recovered"));
+    EXPECT_NE(run.err.find("scene.json.recovered"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("scene.json.recovered"), std::string::npos) << run.out;
+    const ReadBack recovered(dir / "scene.json.recovered");
+    ASSERT_TRUE(recovered.world);
+    EXPECT_NEAR(recovered.Named("crate")->GetPosition().x, -4.0f, 1.0f / k_pixelsPerUnit);
+    EXPECT_EQ(recovered.Named("crate")->GetPosition().y, 20.0f);
+}
+
+TEST_F(EditModeHeadless, RestartStartsAgainFromTheEditedStart) {
+    // Edited, run for a while, paused, restarted: the world is the edited start again.
+    const ToolResult run = Run("--steps 42 --drag " + Pixel(0, 20) + ":" + Pixel(-4, 20) +
+                               "@1 --keys e@3,p@30,r@40 --save " + (dir / "world.json").string());
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    const ReadBack world(dir / "world.json");
+    ASSERT_TRUE(world.world);
+    const b2Vec2 crate = world.Named("crate")->GetPosition();
+    EXPECT_NEAR(crate.x, -4.0f, 1.0f / k_pixelsPerUnit);
+    EXPECT_EQ(crate.y, 20.0f);
+    EXPECT_EQ(world.Named("ball")->GetPosition(), b2Vec2(5.0f, 20.0f));
+}
+
+TEST_F(EditModeHeadless, TheDemoIsEditedAndRunAgainLikeAnyScene) {
+    // The demo's own scene in a folder of the test's: its world is rebuilt after every edit, and
+    // what the demo keeps of it (the platform, the targets) follows.
+    const fs::path demo = dir / "demo";
+    fs::create_directory(demo);
+    const fs::path assets = fs::path(std::getenv("SKYRIG_SOURCE_DIR")) / "assets";
+    for (const auto& entry : fs::directory_iterator(assets))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), demo / entry.path().filename());
+    const std::string original = SlurpFile(demo / "skyrig.json");
+    const ToolResult run =
+        RunTool(BuildProgram("skyrig-headless"),
+                "--dir " + demo.string() + " --edit --steps 40 --drag " + Pixel(0, 20) + ":" +
+                    Pixel(3, 15) + "@2 --keys ctrl+s@4,e@6,a@8,r@20",
+                dir);
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    EXPECT_NE(run.out.find("Saved "), std::string::npos) << run.out;
+    EXPECT_NE(SlurpFile(demo / "skyrig.json"), original);
+    const ReadBack saved(demo / "skyrig.json");
+    ASSERT_TRUE(saved.world);
+    EXPECT_EQ(saved.bodies.size(), ReadBack(assets / "skyrig.json").bodies.size());
+}
+
+TEST_F(EditModeHeadless, EditsWhileRunningChangeOnlyTheRun) {
+    // Without Edit mode a drag pulls the crate on a spring: the scene is not edited, Ctrl+S has
+    // nothing to save and no recovery copy is written.
+    const ToolResult run =
+        Run("--steps 10 --drag " + Pixel(0, 20) + ":" + Pixel(4, 20) + "@1 --keys ctrl+s@5", false);
+    ASSERT_TRUE(run.exited(0)) << run.err;
+    EXPECT_EQ(Text(), k_scene);
+    EXPECT_NE(run.out.find("has no unsaved edits"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(dir / "scene.json.recovered"));
+}
+
+TEST_F(EditModeHeadless, ActionsThatCannotApplySayWhyAndChangeNothing) {
+    struct Case {
+        const char* keys;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"j@2", "Select two bodies to join"},    {"ctrl+d@2", "Select a body to duplicate"},
+        {"delete@2", "Select a body to delete"}, {"ctrl+z@2", "Nothing to undo"},
+        {"ctrl+y@2", "Nothing to redo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        // Nothing selected: the click is on empty space.
+        const ToolResult run = Run("--steps 4 --click " + Pixel(-20, 35) + "@1 --keys " + c.keys);
+        ASSERT_TRUE(run.exited(0)) << run.err;
+        EXPECT_NE(run.out.find(c.notice), std::string::npos) << run.out;
+        EXPECT_EQ(Text(), k_scene);
+        EXPECT_FALSE(fs::exists(dir / "scene.json.recovered"));
+    }
+}
+
+}  // namespace
