@@ -326,8 +326,8 @@ TEST_F(EditModeHeadless, ActionsThatCannotApplySayWhyAndChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        // Nothing selected: the click is on empty space.
-        const ToolResult run = Run("--steps 4 --click " + Pixel(-20, 35) + "@1 --keys " + c.keys);
+        // Nothing selected: the click is on empty space, clear of the Edit windows at the left.
+        const ToolResult run = Run("--steps 4 --click " + Pixel(8, 5) + "@1 --keys " + c.keys);
         ASSERT_TRUE(run.exited(0)) << run.err;
         EXPECT_NE(run.out.find(c.notice), std::string::npos) << run.out;
         EXPECT_EQ(Text(), k_scene);
