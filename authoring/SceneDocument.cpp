@@ -383,48 +383,34 @@ static EditResult FindJoinBodies(const SceneDocument& doc, int a, int b, JoinBod
     return EditResult();
 }
 
+// A revolute joint or a weld holding the two bodies at a world point, their present angle its
+// reference angle.
+static EditResult JoinAtPoint(const SceneDocument& document, SceneText& doc, const char* type,
+                              int bodyA, int bodyB, b2Vec2 worldPoint) {
+    if (!Finite(worldPoint)) return EditResult::Refused("the joint's point must be finite");
+    JoinBodies j;
+    EditResult r = FindJoinBodies(document, bodyA, bodyB, j);
+    if (!r) return r;
+    std::set<std::string> taken = NamesOf(doc, "joint");
+    OutValue joint = OutValue::Object();
+    joint.Add("anchorA", OutValue::Raw(doc.VectorText(Plain(j.a->GetLocalPoint(worldPoint)))))
+        .Add("anchorB", OutValue::Raw(doc.VectorText(Plain(j.b->GetLocalPoint(worldPoint)))))
+        .Add("bodyA", OutValue::Raw(std::to_string(bodyA)))
+        .Add("bodyB", OutValue::Raw(std::to_string(bodyB)))
+        .Add("collideConnected", OutValue::Raw("false"))
+        .Add("name", OutValue::Raw(Quote(UniqueName(type, taken))))
+        .Add("refAngle", OutValue::Raw(doc.FloatText(Plain(j.b->GetAngle() - j.a->GetAngle()))))
+        .Add("type", OutValue::Raw(Quote(type)));
+    return AppendJoint(doc, joint);
+}
+
 EditResult SceneDocument::JoinRevolute(int bodyA, int bodyB, b2Vec2 worldPoint) {
-    return m->Edit([&]() {
-        if (!Finite(worldPoint)) return EditResult::Refused("the joint's point must be finite");
-        JoinBodies j;
-        EditResult r = FindJoinBodies(*this, bodyA, bodyB, j);
-        if (!r) return r;
-        std::set<std::string> taken = NamesOf(m->doc, "joint");
-        OutValue joint = OutValue::Object();
-        joint
-            .Add("anchorA", OutValue::Raw(m->doc.VectorText(Plain(j.a->GetLocalPoint(worldPoint)))))
-            .Add("anchorB", OutValue::Raw(m->doc.VectorText(Plain(j.b->GetLocalPoint(worldPoint)))))
-            .Add("bodyA", OutValue::Raw(std::to_string(bodyA)))
-            .Add("bodyB", OutValue::Raw(std::to_string(bodyB)))
-            .Add("collideConnected", OutValue::Raw("false"))
-            .Add("name", OutValue::Raw(Quote(UniqueName("revolute", taken))))
-            .Add("refAngle",
-                 OutValue::Raw(m->doc.FloatText(Plain(j.b->GetAngle() - j.a->GetAngle()))))
-            .Add("type", OutValue::Raw(Quote("revolute")));
-        return AppendJoint(m->doc, joint);
-    });
+    return m->Edit(
+        [&]() { return JoinAtPoint(*this, m->doc, "revolute", bodyA, bodyB, worldPoint); });
 }
 
 EditResult SceneDocument::JoinWeld(int bodyA, int bodyB, b2Vec2 worldPoint) {
-    return m->Edit([&]() {
-        if (!Finite(worldPoint)) return EditResult::Refused("the joint's point must be finite");
-        JoinBodies j;
-        EditResult r = FindJoinBodies(*this, bodyA, bodyB, j);
-        if (!r) return r;
-        std::set<std::string> taken = NamesOf(m->doc, "joint");
-        OutValue joint = OutValue::Object();
-        joint
-            .Add("anchorA", OutValue::Raw(m->doc.VectorText(Plain(j.a->GetLocalPoint(worldPoint)))))
-            .Add("anchorB", OutValue::Raw(m->doc.VectorText(Plain(j.b->GetLocalPoint(worldPoint)))))
-            .Add("bodyA", OutValue::Raw(std::to_string(bodyA)))
-            .Add("bodyB", OutValue::Raw(std::to_string(bodyB)))
-            .Add("collideConnected", OutValue::Raw("false"))
-            .Add("name", OutValue::Raw(Quote(UniqueName("weld", taken))))
-            .Add("refAngle",
-                 OutValue::Raw(m->doc.FloatText(Plain(j.b->GetAngle() - j.a->GetAngle()))))
-            .Add("type", OutValue::Raw(Quote("weld")));
-        return AppendJoint(m->doc, joint);
-    });
+    return m->Edit([&]() { return JoinAtPoint(*this, m->doc, "weld", bodyA, bodyB, worldPoint); });
 }
 
 EditResult SceneDocument::JoinDistance(int bodyA, int bodyB) {

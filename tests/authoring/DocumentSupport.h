@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FileText.h"
 #include "SceneDocument.h"
 #include "TempDir.h"
 #include "Worldsnap.h"
@@ -33,14 +34,7 @@ inline std::vector<std::string> SampleScenePaths() {
 }
 
 inline std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-inline void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    return ReadText(path);
 }
 
 // A document loaded from a copy of a file in a folder of its own, so that it can be saved.
@@ -51,7 +45,7 @@ struct DocumentOnDisk {
 
     explicit DocumentOnDisk(const std::string& source, const std::string& name = "scene.json") {
         path = dir.path() + "/" + name;
-        WriteText(path, FileText(source));
+        EXPECT_TRUE(WriteText(path, FileText(source))) << path;
         std::string error;
         EXPECT_TRUE(doc.LoadFile(path, &error)) << error;
     }
