@@ -10,6 +10,7 @@
 #include "EntryReader.h"
 #include "ReadContext.h"
 #include "SceneLimits.h"
+#include "SceneObjectCount.h"
 #include "SceneValidation.h"
 #include "SceneValue.h"
 #include "SpringConversion.h"
@@ -55,7 +56,9 @@ b2World* Worldsnap::readFromScene(const SceneValue& value) {
     ReadContext ctx{m_readWarnings, std::string()};
     try {
         if (!value.isObject()) throw ReadFailure{"the root is not an object"};
-        return j2b2World(value, ctx);
+        b2World* world = j2b2World(value, ctx);
+        ctx.closeWarnings();
+        return world;
     } catch (const ReadFailure& failure) {
         m_readError = failure.reason;
     } catch (const Json::Exception& e) {
@@ -76,6 +79,11 @@ b2World* Worldsnap::j2b2World(const SceneValue& worldValue, ReadContext& ctx) {
     ctx.place = "world";
     const std::string worldPlace = ctx.place;
     const EntryReader root(worldValue, worldPlace);
+    const size_t objects = worldsnap::sceneObjectCount(worldValue);
+    if (objects > worldsnap::kMaxSceneObjects)
+        throw ReadFailure{"world: it makes " + std::to_string(objects) +
+                          " bodies, fixtures, joints and chain edges, more than the " +
+                          std::to_string(worldsnap::kMaxSceneObjects) + " a scene may make"};
 
     auto world = std::make_unique<b2World>(root.getVec("gravity"));
     world->SetAllowSleeping(root.getBool("allowSleep", false));

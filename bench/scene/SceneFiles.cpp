@@ -16,13 +16,19 @@ void writeText(const std::string& path, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-// Empty bodies, {"body":[{},{},...]}: the most values a byte and a world body for every two
-// values, as many as the value bound lets through.
+// The densest file the reader accepts, as measured: two bodies and as many weld joints as the
+// object bound lets through (each a joint of some 400 bytes in the physics library, the costliest
+// object per value), then numbers up to the value bound (the parse tree's share).
 std::string densestText() {
-    const size_t bodies = (worldsnap::kMaxSceneValues - 2) / 2;
-    std::string text = "{\"body\":[{}";
-    text.reserve(3 * bodies + 16);
-    for (size_t i = 1; i < bodies; ++i) text += ",{}";
+    const size_t joints = worldsnap::kMaxSceneObjects - 2;
+    std::string text = "{\"body\":[{},{\"type\":2}],\"joint\":[";
+    text.reserve(4 * worldsnap::kMaxSceneValues + 64);
+    for (size_t i = 0; i < joints; ++i)
+        text += i ? ",{\"type\":\"weld\",\"bodyB\":1}" : "{\"type\":\"weld\",\"bodyB\":1}";
+    // Each weld counts three values (its object and two members), the text so far ten.
+    const size_t padding = worldsnap::kMaxSceneValues - 3 * joints - 10;
+    text += "],\"padding\":[1.5";
+    for (size_t i = 1; i < padding; ++i) text += ",1.5";
     text += "]}";
     return text;
 }

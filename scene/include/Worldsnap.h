@@ -53,7 +53,8 @@ public:
     b2World* readFromValue(const Json::Value& value);
     // Reason of the last failed read (empty after a successful one).
     const std::string& getReadError() const { return m_readError; }
-    // One line per entry the last read skipped or corrected.
+    // One line per entry the last read skipped or corrected; past the first 1,000
+    // (kMaxListedWarnings) one last line says how many more there were.
     const std::vector<std::string>& getReadWarnings() const { return m_readWarnings; }
 
     // ---- Writing. Uses the registry's names and writes the images it knows.

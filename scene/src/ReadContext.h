@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneLimits.h"
 #include "Worldsnap.h"
 
 struct Worldsnap::ReadContext {
@@ -12,7 +13,20 @@ struct Worldsnap::ReadContext {
     // Building a scratch copy of an entry: nothing is reported or named.
     bool scratch = false;
 
+    // Warnings past the listed ones (kMaxListedWarnings), only counted.
+    size_t unlisted = 0;
+
     void warn(const std::string& where, const std::string& what) {
-        if (!scratch) warnings.push_back(where + ": " + what);
+        if (scratch) return;
+        if (warnings.size() < worldsnap::kMaxListedWarnings)
+            warnings.push_back(where + ": " + what);
+        else
+            ++unlisted;
+    }
+    // Ends the list with how many were left out, if any.
+    void closeWarnings() {
+        if (unlisted > 0)
+            warnings.push_back("and " + std::to_string(unlisted) + " more warnings not listed");
+        unlisted = 0;
     }
 };

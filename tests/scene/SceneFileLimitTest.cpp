@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "JsonValueCount.h"
 #include "SceneFileText.h"
@@ -68,6 +71,78 @@ TEST_F(SceneFileLimit, ASceneWithMoreValuesThanTheBoundIsRefusedBeforeParsing) {
     EXPECT_EQ(error, "Failed to parse '" + p.string() +
                          "' : * it holds more than 2000000 values, "
                          "the most a scene file may hold\n");
+}
+
+// What a scene asks of the physics library is bounded too: past kMaxSceneObjects bodies,
+// fixtures, joints and chain edges a scene is refused before its world is made (a file of bare
+// objects packed into the value bound took 212 to 272 MB), and exactly the bound is read.
+std::string emptyBodies(size_t n) {
+    std::string text = "{\"body\":[{}";
+    for (size_t i = 1; i < n; ++i) text += ",{}";
+    return text + "]}";
+}
+
+// One body with one chain of `vertices` vertices: 2 + vertices objects.
+std::string oneChain(size_t vertices) {
+    std::string xs, ys;
+    for (size_t i = 0; i < vertices; ++i) {
+        xs += (i ? "," : "") + std::to_string(i % 1000);
+        ys += (i ? "," : "") + std::to_string(i / 1000);
+    }
+    return "{\"body\":[{\"fixture\":[{\"chain\":{\"vertices\":{\"x\":[" + xs + "],\"y\":[" + ys +
+           "]}}}]}]}";
+}
+
+// `joints` weld joints between two bodies: 2 + joints objects.
+std::string welds(size_t joints) {
+    std::string text = "{\"body\":[{},{\"type\":2}],\"joint\":[";
+    for (size_t i = 0; i < joints; ++i)
+        text += std::string(i ? "," : "") + "{\"type\":\"weld\",\"bodyB\":1}";
+    return text + "]}";
+}
+
+std::string tooMany(size_t objects) {
+    return "world: it makes " + std::to_string(objects) +
+           " bodies, fixtures, joints and chain edges, more than the 200000 a scene may make";
+}
+
+TEST(SceneObjectBound, ASceneMakingMoreObjectsThanTheBoundIsRefusedAndTheBoundItselfIsRead) {
+    const size_t bound = worldsnap::kMaxSceneObjects;
+    ASSERT_EQ(bound, 200000u);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    };
+    const Case cases[] = {
+        {"bodies over", emptyBodies(bound + 1), false},
+        {"chain edges at", oneChain(bound - 2), true},
+        {"chain edges over", oneChain(bound - 1), false},
+        {"joints over", welds(bound - 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Worldsnap snap(false);
+        std::string error;
+        std::unique_ptr<b2World> world(readScene(snap, c.text, error));
+        EXPECT_EQ(world != nullptr, c.read) << error;
+        if (!c.read) {
+            EXPECT_EQ(error, "Invalid scene: " + tooMany(bound + 1));
+        }
+    }
+}
+
+TEST(SceneObjectBound, AReadListsAThousandWarningsAndCountsTheRest) {
+    std::string text = "{\"body\":[{}],\"joint\":[";
+    for (int i = 0; i < 1005; ++i) text += std::string(i ? "," : "") + "{\"type\":\"weld\"}";
+    text += "]}";
+    Worldsnap snap(false);
+    std::unique_ptr<b2World> world = readOk(snap, text);
+    const std::vector<std::string>& warnings = snap.getReadWarnings();
+    ASSERT_EQ(warnings.size(), worldsnap::kMaxListedWarnings + 1);
+    EXPECT_EQ(warnings[0], "joint 0: \"bodyA\" and \"bodyB\" are the same body; joint skipped");
+    EXPECT_EQ(warnings[999], "joint 999: \"bodyA\" and \"bodyB\" are the same body; joint skipped");
+    EXPECT_EQ(warnings.back(), "and 5 more warnings not listed");
 }
 
 TEST(JsonValueCount, CountsStructureOutsideStringsAndComments) {

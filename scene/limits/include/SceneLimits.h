@@ -26,10 +26,20 @@ constexpr float kMaxSpeed = 1e6f;
 // Largest scene file the reader reads; past it the read is refused without reading further.
 constexpr size_t kMaxSceneFileBytes = size_t{256} << 20;
 
-// Most values (objects, arrays, members, elements) a scene may hold. Reading costs up to about
-// 400 bytes of memory for each (the parse tree, and a body for an empty body object), so this
-// bounds a read near 1 GB whatever the file; a scene of 10,000 bodies with their fixtures holds
-// well under a million.
+// Most values (objects, arrays, members, elements) a scene may hold. The parse tree costs some
+// 30 bytes for each; a scene of 10,000 bodies with their fixtures holds about 400,000.
 constexpr size_t kMaxSceneValues = 2'000'000;
+
+// Most bodies, fixtures, joints and chain edges a scene may make. Each costs the physics library
+// up to about 400 bytes (a body 192, a joint or a circle fixture with its broad-phase proxy
+// near 400), so together with the parse tree a read stays under about 150 MB whatever the file.
+// A scene written by hand or by the writer holds some 20 values per object, so the value bound
+// above comes first for any such scene; this one refuses only files of bare objects (a million
+// empty bodies in 3 MB).
+constexpr size_t kMaxSceneObjects = 200'000;
+
+// Most warnings a read lists; past them one last line says how many more there were, so that a
+// file of a million skipped entries costs no more than a few of them.
+constexpr size_t kMaxListedWarnings = 1000;
 
 }  // namespace worldsnap
