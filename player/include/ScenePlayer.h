@@ -49,15 +49,18 @@ public:
     // and make no GL call, so that a replay can run on a worker thread (the GL context and the
     // texture cache belong to the frame's thread). Such a player is stepped with
     // StepWithoutDrawing.
+    // With `readNoFile`, they do not read their file when made either: a replay gives them the
+    // scene's text (ReadSceneFrom, AdoptRead), so it runs where the file is gone or changed.
     class WorldOnlyScope {
     public:
-        WorldOnlyScope();
+        explicit WorldOnlyScope(bool readNoFile = false);
         ~WorldOnlyScope();
         WorldOnlyScope(const WorldOnlyScope&) = delete;
         WorldOnlyScope& operator=(const WorldOnlyScope&) = delete;
 
     private:
         bool m_previous;
+        bool m_previousReadNoFile;
     };
 
     using Picture = PictureSet::Picture;
@@ -86,6 +89,8 @@ public:
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
     bool SaveWorld(const std::string& path, std::string* error) override;
+    // The running world as SaveWorld writes it. False, with the reason, when there is none.
+    bool WorldText(std::string* text, std::string* error) const;
     // While a read runs away from the frame, and while a notice counts down.
     bool Animating(const Settings& settings) const override;
     // Looks at the file as a frame would (when a watch period has passed): true when a read
@@ -213,6 +218,7 @@ private:
     std::string m_path;
     std::string m_folder;
     const bool m_worldOnly;
+    const bool m_readNoFile;
     SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;

@@ -70,7 +70,7 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
 
     std::unique_ptr<Test> test;
     {
-        ScenePlayer::WorldOnlyScope worldOnly;
+        ScenePlayer::WorldOnlyScope worldOnly(true);
         test.reset(make(start.scenePath.c_str()));
     }
     auto* player = dynamic_cast<ScenePlayer*>(test.get());
@@ -116,7 +116,10 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
             return outcome;
         }
     }
+    // Live from here: later reads take the file, and the file as it is now is the one read, so
+    // that the watch reads it again only once it changes.
     player->ReadSceneFrom(nullptr);
+    player->TakeFileAsRead();
     player->SetReplaying(false);
     outcome.test = std::move(test);
     return outcome;
