@@ -36,6 +36,8 @@ struct RecordedRun {
     // WorldBits after each step; states[s - 1] after step s.
     std::vector<std::vector<uint32_t>> states;
     std::string testKind;
+    // The world after the last step as a snapshot writes it.
+    std::string finalWorld;
 };
 
 // The first dynamic body in file order that is enabled.
@@ -87,6 +89,8 @@ inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, in
         run.states.push_back(WorldBits(player->World()));
         run.recording.AddStep(player->World());
     }
+    std::string error;
+    player->WorldText(&run.finalWorld, &error);
     const CommandLog& log = player->Commands();
     run.start.scenePath = path;
     run.start.sceneText = ReadText(path);
