@@ -59,5 +59,6 @@ bool ReadRecordingBytes(const std::string& bytes, const std::string& name, Recor
 std::string RecordingBytes(const RecordingFile& recording);
 
 // A StepCheck against the recording's check values: "step N: body 'NAME' FIELD", or a message
-// about the count of bodies. Steps past the recorded ones are not checked.
+// about the count of bodies. Steps past the recorded ones are not checked. It refers to
+// `recording`, which must outlive it.
 StepCheck RecordingCheck(const RecordingFile& recording);

@@ -48,8 +48,9 @@ inline b2Body* FirstDynamicBody(b2World* world) {
 }
 
 // Plays `make(path)` for `steps` frames, giving the commands as the shell's input would.
+// `logBudget` (bytes), when given, bounds the run's command log.
 inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, int64_t steps,
-                             const std::string& testKind = "scene") {
+                             const std::string& testKind = "scene", size_t logBudget = 0) {
     RecordedRun run;
     run.testKind = testKind;
     std::unique_ptr<Test> made;
@@ -58,6 +59,7 @@ inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, in
         made.reset(make(path.c_str()));
     }
     auto* player = dynamic_cast<ScenePlayer*>(made.get());
+    if (logBudget) player->SetCommandLogBudget(logBudget);
     Settings settings;
     player->TakeWorldSwitches(&settings);
     player->ChooseStartSettings(&settings);

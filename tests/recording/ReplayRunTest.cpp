@@ -170,6 +170,16 @@ TEST_F(ReplayRefusal, ALogThatCannotReplayTheRunIsAnErrorAndNoWorld) {
     }
 }
 
+TEST_F(ReplayRefusal, ARunWhoseLogOutgrewItsBudgetDoesNotReplay) {
+    // Room for a few commands: the drag's moves overflow it.
+    const RecordedRun over = RecordRun(MakePlayer, SourcePath("assets/scenes/tower.json"), 60,
+                                       "scene", 8 * sizeof(LoggedCommand));
+    ASSERT_FALSE(over.start.canReplay);
+    const ReplayOutcome outcome = ReplayRun(over.start, MakePlayer, 60);
+    EXPECT_EQ(outcome.test, nullptr);
+    EXPECT_NE(outcome.error.find("cannot replay the run"), std::string::npos) << outcome.error;
+}
+
 TEST_F(ReplayRefusal, TheSceneIsReadFromTheTextNotTheFile) {
     // The file holds another scene now; the run's text still gives the run's world.
     TempDir folder("skyrig-replay-text");
