@@ -40,8 +40,12 @@ struct RecordingFile {
     // Adds the check values of `world` after the next step.
     void AddStep(b2World* world);
     // The check values after step `step` (1 to steps): the first and one past the last.
-    const uint16_t* StepBegin(int64_t step) const;
-    const uint16_t* StepEnd(int64_t step) const;
+    const uint16_t* StepBegin(int64_t step) const {
+        return checkValues.data() + stepStarts[size_t(step - 1)];
+    }
+    const uint16_t* StepEnd(int64_t step) const {
+        return checkValues.data() + stepStarts[size_t(step)];
+    }
 };
 
 // The largest recording file the reader reads.

@@ -82,10 +82,17 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
     if (!player->AdoptRead().empty())
         return Failed(ReadFailure(*player, "cannot read the scene the run started from"));
 
-    // As the shell makes a test: the world's switches are taken, then the run's first settings
-    // hold, and the log's commands bring the switches as the run had them.
+    // The run took the world's switches as commands when it was made, and its log holds them:
+    // here they are marked taken without a command, so that the replayed test's log is the
+    // run's, and the log's commands bring the switches as the run had them.
     ReplayOutcome outcome;
     Settings& settings = outcome.settings;
+    settings = start.settings;
+    b2World* world = player->World();
+    settings.enableSleep = world->GetAllowSleeping() ? 1 : 0;
+    settings.enableWarmStarting = world->GetWarmStarting() ? 1 : 0;
+    settings.enableContinuous = world->GetContinuousPhysics() ? 1 : 0;
+    settings.enableSubStepping = world->GetSubStepping() ? 1 : 0;
     player->TakeWorldSwitches(&settings);
     settings = start.settings;
 

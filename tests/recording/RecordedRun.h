@@ -60,7 +60,10 @@ inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, in
     }
     auto* player = dynamic_cast<ScenePlayer*>(made.get());
     if (logBudget) player->SetCommandLogBudget(logBudget);
+    // Started as a row chosen after another ran: its rate and a switch the world changes.
     Settings settings;
+    settings.hz = 50.0f;
+    settings.enableSleep = 0;
     player->TakeWorldSwitches(&settings);
     player->ChooseStartSettings(&settings);
     b2Body* dragged = nullptr;

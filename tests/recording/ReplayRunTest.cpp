@@ -79,8 +79,16 @@ TEST_P(ReplayOfARun, ToStep100AndOnTo300GivesTheStraightRunsWorldBitForBit) {
             << c.name << ": the worlds part at step " << step + 1;
     }
     EXPECT_EQ(next, run.start.commands.size());
-    // The continued test's log is the run's: a recording of it replays too.
-    EXPECT_EQ(player->Commands().Entries().size(), run.start.commands.size());
+    // The continued test's log is the run's, with the run's first settings: a recording of it
+    // replays too.
+    const CommandLog& log = player->Commands();
+    ASSERT_EQ(log.Entries().size(), run.start.commands.size());
+    for (size_t i = 0; i < log.Entries().size(); ++i) {
+        EXPECT_EQ(log.Entries()[i].step, run.start.commands[i].step) << i;
+        EXPECT_EQ(log.Entries()[i].command.kind, run.start.commands[i].command.kind) << i;
+    }
+    EXPECT_EQ(log.start.hz, run.start.settings.hz);
+    EXPECT_EQ(log.start.enableSleep, run.start.settings.enableSleep);
 }
 
 TEST_P(ReplayOfARun, ACheckAgainstTheRecordingPassesEveryStepAndOneThatDiffersStopsThere) {
