@@ -199,6 +199,33 @@ TEST_F(ReplayRefusal, TheSceneIsReadFromTheTextNotTheFile) {
     EXPECT_EQ(WorldBits(outcome.test->World()), run.states.back());
 }
 
+TEST(ReplayOfASceneWithItsOwnSwitches, GivesTheRunsWorldAndLog) {
+    // A world that may not sleep and steps without warm starting: taking its switches is part
+    // of the run's log, once.
+    TempDir folder("skyrig-replay-switches");
+    std::string text = ReadText(SourcePath("assets/scenes/tower.json"));
+    const size_t sleep = text.find("\"allowSleep\" : true");
+    ASSERT_NE(sleep, std::string::npos);
+    text.replace(sleep, 19, "\"allowSleep\" : false");
+    const size_t warm = text.find("\"warmStarting\" : true");
+    ASSERT_NE(warm, std::string::npos);
+    text.replace(warm, 21, "\"warmStarting\" : false");
+    const std::string path = folder.path() + "/switches.json";
+    ASSERT_TRUE(WriteText(path, text));
+    const RecordedRun run = RecordRun(MakePlayer, path, 120);
+
+    const ReplayOutcome outcome = ReplayRun(run.start, MakePlayer, 120);
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(WorldBits(outcome.test->World()), run.states.back());
+    EXPECT_EQ(outcome.settings.enableSleep, 0);
+    EXPECT_EQ(outcome.settings.enableWarmStarting, 0);
+    const CommandLog& log = outcome.test->Commands();
+    ASSERT_EQ(log.Entries().size(), run.start.commands.size());
+    for (size_t i = 0; i < log.Entries().size(); ++i)
+        EXPECT_EQ(log.Entries()[i].command.kind, run.start.commands[i].command.kind) << i;
+    EXPECT_EQ(log.start.enableWarmStarting, run.start.settings.enableWarmStarting);
+}
+
 TEST(BodyLabel, NamesANamedBodyAndNumbersAnUnnamedOne) {
     ScenePlayer::WorldOnlyScope worldOnly;
     ScenePlayer player(SourcePath("assets/scenes/tower.json"));
