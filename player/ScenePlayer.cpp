@@ -92,19 +92,23 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
         const std::string what = initial
                                      ? m_style.failureHeadline
                                      : "Could not reload the scene file; the running world stays.";
-        if (initial && m_style.headlineOnStdout) {
+        m_readError = read.error;
+        // A replay's player says nothing itself: the replay reports why it could not go on.
+        if (!m_readNoFile && initial && m_style.headlineOnStdout) {
             printf("%s\n", what.c_str());
             fflush(stdout);
             fprintf(stderr, "%s\n", read.error.c_str());
-        } else {
+        } else if (!m_readNoFile) {
             fprintf(stderr, "%s\n%s\n", what.c_str(), read.error.c_str());
         }
         m_report = ReadFailureLines(what, read.error);
         return false;
     }
     std::shared_ptr<Worldsnap>& registry = read.registry;
+    m_readError.clear();
     const std::vector<std::string>& warnings = registry->getReadWarnings();
-    for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
+    if (!m_readNoFile)
+        for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 

@@ -106,6 +106,8 @@ public:
     bool SceneLoaded() const { return m_loaded; }
     // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
+    // Why the last read failed, whole; empty after a good read.
+    const std::string& ReadError() const { return m_readError; }
     // Looks at the file now and reads it again, on this thread, when it changed and has stayed
     // unchanged since the previous look. True when a new world was read. A change to a picture
     // file the scene uses counts as a change of the scene. (The step looks a few times a second
@@ -222,6 +224,7 @@ private:
     SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;
+    std::string m_readError;
     // The registry of the last good read: names and image records for a snapshot. The world
     // keeps it alive too (AdoptWorld).
     std::shared_ptr<Worldsnap> m_registry;

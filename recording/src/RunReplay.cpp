@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string ReadFailure(ScenePlayer& player, const std::string& what) {
-    std::string message = what;
-    for (const std::string& line : player.Report())
-        message += (message == what ? ": " : " ") + line;
-    return message;
-}
-
 int CountAdoptReads(const std::vector<LoggedCommand>& commands) {
     int count = 0;
     for (const LoggedCommand& entry : commands)
@@ -80,7 +73,7 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
     // The run's world was read from this text: the same text gives the same world.
     player->ReadSceneFrom(std::make_shared<const std::string>(start.sceneText));
     if (!player->AdoptRead().empty())
-        return Failed(ReadFailure(*player, "cannot read the scene the run started from"));
+        return Failed("cannot read the scene the run started from: " + player->ReadError());
 
     // The run took the world's switches as commands when it was made, and its log holds them:
     // here they are marked taken without a command, so that the replayed test's log is the

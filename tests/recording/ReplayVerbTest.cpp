@@ -123,6 +123,9 @@ TEST_F(WorldsnapReplay, DamagedFilesAndWrongCommandLinesAreRefusedWithTheirExitC
     RecordingFile overBudget = run.recording;
     overBudget.start.canReplay = false;
     Write(overBudget, "budget.skyrec");
+    RecordingFile badScene = run.recording;
+    badScene.start.sceneText = "{\"body\": [ }";
+    Write(badScene, "badscene.skyrec");
 
     struct Case {
         std::string args;
@@ -137,6 +140,7 @@ TEST_F(WorldsnapReplay, DamagedFilesAndWrongCommandLinesAreRefusedWithTheirExitC
         {dir, 1, "a folder, not a recording"},
         {dir + "/demo.skyrec", 1, "a recording of the demo; it replays in skyrig"},
         {dir + "/budget.skyrec", 1, "cannot replay the run"},
+        {dir + "/badscene.skyrec", 1, "cannot read the scene the run started from: "},
         {good + " -o " + dir + "/no/such/folder/out.json", 1, "no/such/folder"},
         {"", 2, "replay: no recording given (see worldsnap --help)"},
         {good + " --steps -1", 2, "--steps needs a whole number"},
