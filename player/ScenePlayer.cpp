@@ -24,7 +24,21 @@ ScenePlayer::TimePoint SteadyNow() {
     return std::chrono::steady_clock::now();
 }
 
+thread_local bool t_worldOnly = false;
+thread_local bool t_readNoFile = false;
+
 }  // namespace
+
+ScenePlayer::WorldOnlyScope::WorldOnlyScope(bool readNoFile)
+    : m_previous(t_worldOnly), m_previousReadNoFile(t_readNoFile) {
+    t_worldOnly = true;
+    t_readNoFile = readNoFile;
+}
+
+ScenePlayer::WorldOnlyScope::~WorldOnlyScope() {
+    t_worldOnly = m_previous;
+    t_readNoFile = m_previousReadNoFile;
+}
 
 ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
     ReadFirst();
@@ -33,6 +47,8 @@ ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneRepor
 ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
     : m_path(path),
       m_folder(FolderOf(path)),
+      m_worldOnly(t_worldOnly),
+      m_readNoFile(t_readNoFile),
       m_style(style),
       m_clock(SteadyNow),
       m_watch(path),
@@ -42,7 +58,7 @@ ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
 ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::ReadFirst() {
-    Load(true);
+    if (!m_readNoFile) Load(true);
     m_nextLook = m_clock() + k_watchPeriod;
 }
 
@@ -76,19 +92,23 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
         const std::string what = initial
                                      ? m_style.failureHeadline
                                      : "Could not reload the scene file; the running world stays.";
-        if (initial && m_style.headlineOnStdout) {
+        m_readError = read.error;
+        // A replay's player says nothing itself: the replay reports why it could not go on.
+        if (!m_readNoFile && initial && m_style.headlineOnStdout) {
             printf("%s\n", what.c_str());
             fflush(stdout);
             fprintf(stderr, "%s\n", read.error.c_str());
-        } else {
+        } else if (!m_readNoFile) {
             fprintf(stderr, "%s\n%s\n", what.c_str(), read.error.c_str());
         }
         m_report = ReadFailureLines(what, read.error);
         return false;
     }
     std::shared_ptr<Worldsnap>& registry = read.registry;
+    m_readError.clear();
     const std::vector<std::string>& warnings = registry->getReadWarnings();
-    for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
+    if (!m_readNoFile)
+        for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
@@ -106,8 +126,9 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
     if (m_world->GetBodyCount() > sceneBodies) registry->setUnwrittenBody(m_groundBody);
 
     m_watch.Read(read.signature, std::move(read.picturePaths));
-    for (std::string& refusal : m_pictures.Upload(*registry, m_folder, read.pictures))
-        m_report.push_back(std::move(refusal));
+    if (!m_worldOnly)
+        for (std::string& refusal : m_pictures.Upload(*registry, m_folder, read.pictures))
+            m_report.push_back(std::move(refusal));
     m_registry = std::move(registry);
     m_loaded = true;
     SceneRead(*m_registry);
@@ -251,6 +272,15 @@ void ScenePlayer::Step(Settings* settings) {
     AfterFrame(*settings);
 }
 
+void ScenePlayer::StepWithoutDrawing(Settings* settings) {
+    const bool running = !settings->pause || settings->singleStep;
+    WatchFile();
+    BeforeStep(*settings, running);
+    GuardedStep(settings);
+    AfterStep(*settings, running);
+    AfterFrame(*settings);
+}
+
 void ScenePlayer::DrawPictureLayer(const Settings& settings, bool running) {
     B2_NOT_USED(running);
     if (settings.drawPictures) DrawPictures();
@@ -341,4 +371,13 @@ bool ScenePlayer::SaveWorld(const std::string& path, std::string* error) {
         return false;
     }
     return m_registry->writeToFile(m_world.get(), path.c_str(), error);
+}
+
+bool ScenePlayer::WorldText(std::string* text, std::string* error) const {
+    if (!m_loaded || !m_registry) {
+        *error = "the scene could not be read: there is no world of its own to save";
+        return false;
+    }
+    *text = m_registry->writeToString(m_world.get());
+    return true;
 }

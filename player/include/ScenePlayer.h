@@ -45,6 +45,24 @@ struct SceneReportStyle {
 
 class ScenePlayer : public Test {
 public:
+    // While one lives, the players made on its thread read worlds only: they upload no pictures
+    // and make no GL call, so that a replay can run on a worker thread (the GL context and the
+    // texture cache belong to the frame's thread). Such a player is stepped with
+    // StepWithoutDrawing.
+    // With `readNoFile`, they do not read their file when made either: a replay gives them the
+    // scene's text (ReadSceneFrom, AdoptRead), so it runs where the file is gone or changed.
+    class WorldOnlyScope {
+    public:
+        explicit WorldOnlyScope(bool readNoFile = false);
+        ~WorldOnlyScope();
+        WorldOnlyScope(const WorldOnlyScope&) = delete;
+        WorldOnlyScope& operator=(const WorldOnlyScope&) = delete;
+
+    private:
+        bool m_previous;
+        bool m_previousReadNoFile;
+    };
+
     using Picture = PictureSet::Picture;
     using TimePoint = std::chrono::steady_clock::time_point;
     // Where the file watch reads the time; the steady clock unless a caller gives another.
@@ -58,6 +76,11 @@ public:
     ~ScenePlayer() override;
 
     void Step(Settings* settings) override;
+    // The world's work of one frame, as Step does it, without drawing: the file watch (left out
+    // while replaying), BeforeStep, the guarded step, AfterStep and AfterFrame.
+    void StepWithoutDrawing(Settings* settings);
+    // Made while a WorldOnlyScope lived: no pictures.
+    bool WorldOnly() const { return m_worldOnly; }
     void ShiftOrigin(const b2Vec2& newOrigin) override;
     // A scene with pictures is seen through them: outlines of shapes and joints start switched
     // off. A scene without pictures keeps the switches as they are.
@@ -66,6 +89,8 @@ public:
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
     bool SaveWorld(const std::string& path, std::string* error) override;
+    // The running world as SaveWorld writes it. False, with the reason, when there is none.
+    bool WorldText(std::string* text, std::string* error) const;
     // While a read runs away from the frame, and while a notice counts down.
     bool Animating(const Settings& settings) const override;
     // Looks at the file as a frame would (when a watch period has passed): true when a read
@@ -81,6 +106,8 @@ public:
     bool SceneLoaded() const { return m_loaded; }
     // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
+    // Why the last read failed, whole; empty after a good read.
+    const std::string& ReadError() const { return m_readError; }
     // Looks at the file now and reads it again, on this thread, when it changed and has stayed
     // unchanged since the previous look. True when a new world was read. A change to a picture
     // file the scene uses counts as a change of the scene. (The step looks a few times a second
@@ -155,7 +182,8 @@ protected:
     virtual void DrawPictureLayer(const Settings& settings, bool running);
     // Lines the overlay shows first, before the report.
     virtual std::vector<std::string> OverlayLines() const { return {}; }
-    // After everything is drawn.
+    // After everything is drawn (in a frame without drawing, after AfterStep): the world's work
+    // that ends the frame. It draws nothing.
     virtual void AfterFrame(const Settings& settings) { B2_NOT_USED(settings); }
 
     // The pictures `which` accepts (every one when empty), in drawing order.
@@ -191,9 +219,12 @@ private:
 
     std::string m_path;
     std::string m_folder;
+    const bool m_worldOnly;
+    const bool m_readNoFile;
     SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;
+    std::string m_readError;
     // The registry of the last good read: names and image records for a snapshot. The world
     // keeps it alive too (AdoptWorld).
     std::shared_ptr<Worldsnap> m_registry;
