@@ -1,7 +1,8 @@
 // Keys and the mouse in Edit mode: placing bodies by hand. A drag moves the selection (Shift+drag
-// turns it about the pressed body's origin), Ctrl snaps where the pressed body ends up (0.1 m,
-// 15 degrees), and a whole drag is one undoable step; arrows nudge the selection; Shift+click adds
-// a body to the selection or takes it out.
+// or the rotation handle turns it about the pressed body's origin), a drag of a marker moves a
+// joint's anchor or a picture's centre or corner, Ctrl snaps where the pressed body ends up
+// (0.1 m, 15 degrees), and a whole drag is one undoable step; arrows nudge the selection;
+// Shift+click adds a body to the selection or takes it out.
 #include <GL/freeglut.h>
 
 #include <cmath>
@@ -40,13 +41,17 @@ float Snapped(float value, float step) {
 void ApplyDrag(authoring::SceneDocument& document, int x, int y) {
     SceneEditState& edit = SceneEdit();
     const EditPress& press = edit.press;
-    const bool snap = (ShellModifiers() & GLUT_ACTIVE_CTRL) != 0;
+    const int modifiers = ShellModifiers();
+    const bool snap = (modifiers & GLUT_ACTIVE_CTRL) != 0;
     const b2Vec2 p = ScreenToWorld(x, y);
     const std::vector<int> bodies = edit.selection.Bodies();
     document.CancelGroup();
     document.BeginGroup();
     authoring::EditResult result;
-    if (press.rotate) {
+    if (press.onMarker) {
+        result =
+            DragEditMarker(document, press.marker, p, snap, (modifiers & GLUT_ACTIVE_SHIFT) != 0);
+    } else if (press.rotate) {
         const b2Vec2 from = press.world - press.startPosition;
         const b2Vec2 to = p - press.startPosition;
         if (from.LengthSquared() == 0.0f || to.LengthSquared() == 0.0f) return;
@@ -64,7 +69,10 @@ void ApplyDrag(authoring::SceneDocument& document, int x, int y) {
         if (delta.x == 0.0f && delta.y == 0.0f) return;
         result = document.MoveBodies(bodies, delta);
     }
-    if (!result) ShellNotice("Refused: " + result.message);
+    if (!result && result.message != edit.press.refusal) {
+        edit.press.refusal = result.message;
+        ShellNotice("Refused: " + result.message);
+    }
     edit.rebuildPending = true;
 }
 
@@ -151,6 +159,23 @@ bool EditMouse(int button, int state, int x, int y) {
         press.x = x;
         press.y = y;
         press.world = p;
+        const float unitsPerPixel = EditUnitsPerPixel();
+        EditMarker marker;
+        if (EditMarkerAt(CollectEditMarkers(*document, edit.selection, unitsPerPixel), p,
+                         unitsPerPixel, &marker)) {
+            if (marker.kind != MarkerKind::RotationHandle) {
+                press.onMarker = true;
+                press.marker = marker;
+                return true;
+            }
+            // The handle turns the selection about the body's origin, as a Shift+drag does.
+            press.onHandle = true;
+            press.rotate = true;
+            press.body = marker.item.index;
+            press.startPosition = document->BodyPosition(press.body);
+            press.startAngle = document->BodyAngle(press.body);
+            return true;
+        }
         press.body = DocumentBodyAt(*document, p);
         if (press.body < 0) {
             if (!press.rotate) edit.selection.Clear();
@@ -172,7 +197,7 @@ bool EditMouse(int button, int state, int x, int y) {
                 document->EndGroup();
         }
         edit.rebuildPending = true;
-    } else if (press.down && press.rotate && press.body >= 0) {
+    } else if (press.down && press.rotate && !press.onHandle && press.body >= 0) {
         edit.selection.Toggle(authoring::ItemRef::Body(press.body));
     }
     press = EditPress();
@@ -184,13 +209,13 @@ bool EditMouseMotion(int x, int y) {
     if (!edit.editing) return false;
     EditPress& press = edit.press;
     authoring::SceneDocument* document = LoadedRowDocument();
-    if (!press.down || press.body < 0 || !document) return press.down;
+    if (!press.down || (press.body < 0 && !press.onMarker) || !document) return press.down;
     if (!press.dragging) {
         const int dx = x - press.x, dy = y - press.y;
         if (dx * dx + dy * dy < k_grabDistancePixels * k_grabDistancePixels) return true;
         // A Shift+drag turns the pressed body with whatever else is selected.
         const authoring::ItemRef item = authoring::ItemRef::Body(press.body);
-        if (!edit.selection.Contains(item)) edit.selection.items.push_back(item);
+        if (!press.onMarker && !edit.selection.Contains(item)) edit.selection.items.push_back(item);
         press.dragging = true;
         press.textAtStart = document->Text();
         document->BeginGroup();
