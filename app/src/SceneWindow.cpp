@@ -376,9 +376,9 @@ EditChanges DrawSceneWindow(SceneDocument& document, EditSelection& selection,
     Fields f{document, state, selection.Primary(), {}};
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float right = display.x - float(k_panelWidth);
-    ImGui::SetNextWindowPos(ImVec2(right - k_sceneWidth, 0.0f));
+    ImGui::SetNextWindowPos(ImVec2(right - k_sceneWidth, k_sceneTop));
     ImGui::SetNextWindowSizeConstraints(ImVec2(k_sceneWidth, 0.0f),
-                                        ImVec2(k_sceneWidth, display.y));
+                                        ImVec2(k_sceneWidth, display.y - k_sceneTop));
     ImGui::Begin("Scene", nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
