@@ -94,8 +94,9 @@ void ReloadQuestion() {
 bool NameField(const char* label) {
     if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(260.0f);
-    const bool entered = ImGui::InputText(label, Popups().name, sizeof Popups().name,
-                                          ImGuiInputTextFlags_EnterReturnsTrue);
+    const bool entered =
+        ImGui::InputText(label, Popups().name, sizeof Popups().name,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
     Record(label);
     return entered;
 }
@@ -155,8 +156,10 @@ void PanelEditSection() {
     if (RowButton(editing ? "Run from the edited start" : "Edit", "Edit", 0, 1))
         ShellToggleEditMode();
     if (!editing) return;
-    // Rows of three fit the panel's width with a narrower gap.
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f, ImGui::GetStyle().ItemSpacing.y));
+    // Rows of three fit the panel's width with a narrower gap and, tighter in height, they all fit
+    // the panel at the default window size.
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4.0f, 2.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 2.0f));
     if (RowButton("Box", "Add Box", 0, 3)) EditAddBox();
     if (RowButton("Circle", "Add Circle", 1, 3)) EditAddCircle();
     if (RowButton("Edge", "Add Edge", 2, 3)) EditAddEdge();
@@ -176,7 +179,7 @@ void PanelEditSection() {
         Popups().hex = document && document->Style() == authoring::NumberStyle::Hex;
     }
     if (RowButton("Picture...", "Add Picture", 1, 2)) StartPopup(k_addPicturePopup, "");
-    ImGui::PopStyleVar();
+    ImGui::PopStyleVar(2);
     SaveAsPopup();
     AddPicturePopup();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -228,6 +229,69 @@ TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEdits
     RunShellFrames(2);
     EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
+}
+
+void Type(const std::string& text) {
+    for (char c : text) {
+        Keyboard(static_cast<unsigned char>(c), 0, 0);
+        RunShellFrames(1);
+        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
+    }
+    RunShellFrames(2);
+}
+
+TEST_F(EditModeShellTest, AddPictureTakesAFileNameAndPutsItOnTheSelectedBody) {
+    const std::filesystem::path assets =
+        std::filesystem::path(std::getenv("SKYRIG_SOURCE_DIR")) / "assets";
+    std::filesystem::copy_file(assets / "ground.bmp", g_dir->path() + "/pic.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    ClickPanel("Add Picture");
+    RunShellFrames(2);
+    // A name that is no picture is refused in the popup, which stays open for another.
+    ClickPanel("##picture name");
+    Type("nothing.png\r");
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_NE(Shell().notice.find("nothing.png"), std::string::npos) << Shell().notice;
+    ClickPanel("##picture name");
+    Type("pic.bmp\r");
+    ASSERT_TRUE(ShellSceneModified());
+    Press(19, GLUT_ACTIVE_CTRL);  // Ctrl+S
+    const std::string saved = SlurpFile(g_scene);
+    EXPECT_NE(saved.find("\"file\": \"pic.bmp\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"body\": 1"), std::string::npos) << saved;
+}
+
+// Last: the row's document is given back to the row's own file at its end.
+TEST_F(EditModeShellTest, SaveAsGivesTheSceneToTheNewFileInTheChosenStyle) {
+    const std::string copy = g_dir->path() + "/copy.json";
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    PressSpecial(GLUT_KEY_RIGHT);
+    ClickPanel("Save As");
+    RunShellFrames(2);
+    ClickPanel("Hexadecimal");
+    ClickPanel("##save as name");
+    Type("copy.json\r");
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_NE(SlurpFile(copy).find("3DCCCCCD"), std::string::npos) << SlurpFile(copy);  // 0.1
+    EXPECT_EQ(SlurpFile(g_scene), k_scene);
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_EQ(Title(), "Skyrig \u2014 copy.json");
+
+    // Later edits and Ctrl+S go to the new file; the run starts from it.
+    PressSpecial(GLUT_KEY_RIGHT);
+    EXPECT_EQ(Title(), "Skyrig \u2014 *copy.json");
+    Press(19, GLUT_ACTIVE_CTRL);
+    EXPECT_EQ(SlurpFile(g_scene), k_scene);
+    EXPECT_NE(SlurpFile(copy).find("3E4CCCCD"), std::string::npos) << SlurpFile(copy);  // 0.2
+    Press('e');
+    RunShellFrames(2);
+    EXPECT_EQ(NamedBody("crate")->GetPosition().x, 0.2f);
+
+    std::string why;
+    EXPECT_TRUE(ShellSaveSceneAs(g_scene, "decimal", &why)) << why;
 }
 
 }  // namespace
