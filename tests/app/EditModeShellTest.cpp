@@ -263,6 +263,47 @@ TEST_F(EditModeShellTest, AddPictureTakesAFileNameAndPutsItOnTheSelectedBody) {
     EXPECT_NE(saved.find("\"body\": 1"), std::string::npos) << saved;
 }
 
+TEST_F(EditModeShellTest, TheOverlayTextAndTheWorldsCentreStayClearOfTheEditWindows) {
+    const ShellState& s = Shell();
+    Press('e');
+    RunShellFrames(2);
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(EditWindowsItemRect("Outline", &x0, &y0, &x1, &y1));
+    // The title, the pause line and the Edit mode line, all right of the Outline.
+    std::vector<uint8_t> frame = ReadWindowPixels();
+    EXPECT_EQ(TextBands(frame, k_textPink, int(x1) + 1, s.tw, 0, 60, 2), 3);
+    // The world's centre is in sight.
+    EXPECT_FALSE(EditWindowsOver(s.tw / 2, s.th / 2));
+    ASSERT_TRUE(EditWindowsItemRect("Scene", &x0, &y0, &x1, &y1));
+    EXPECT_GE(y0, 60.0f);
+
+    // Out of Edit mode the title is at the left edge again.
+    Press('e');
+    RunShellFrames(2);
+    frame = ReadWindowPixels();
+    EXPECT_EQ(TextBands(frame, k_textPink, 0, 40, 0, 20, 2), 1);
+}
+
+TEST_F(EditModeShellTest, TheSelectedBodysRotationHandleIsDrawnOnlyInEditMode) {
+    int x, y;
+    WorldToScreen(b2Vec2(0.0f, 20.0f), &x, &y);
+    // The handle's circle, 45 pixels right of the crate's origin, over the empty world.
+    auto handleShown = [&] {
+        const Rgb p = PixelAt(ReadWindowPixels(), x + 45, y);
+        return p.r > 100 && p.r > p.g && p.g > p.b;
+    };
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    EXPECT_FALSE(handleShown());
+    Press('e');
+    RunShellFrames(1);
+    EXPECT_FALSE(handleShown());  // nothing selected
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    EXPECT_TRUE(handleShown());
+    Press('e');
+}
+
 // Last: the row's document is given back to the row's own file at its end.
 TEST_F(EditModeShellTest, SaveAsGivesTheSceneToTheNewFileInTheChosenStyle) {
     const std::string copy = g_dir->path() + "/copy.json";
