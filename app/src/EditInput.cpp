@@ -20,13 +20,52 @@ constexpr float k_snapDistance = 0.1f;
 constexpr float k_snapAngle = 15.0f * b2_pi / 180.0f;
 constexpr float k_nudge = 0.1f;
 constexpr float k_bigNudge = 1.0f;
+// How near an edge a click selects its body, in pixels.
+constexpr float k_lineReachPixels = 5.0f;
 
-// The document's body under window pixel (x, y); -1 for none (or a body the scene does not hold,
-// such as the anchor the world lends the mouse joint).
+// Distance from p to the segment from a to b.
+float DistanceToSegment(b2Vec2 p, b2Vec2 a, b2Vec2 b) {
+    const b2Vec2 ab = b - a;
+    const float length2 = b2Dot(ab, ab);
+    const float t = length2 > 0.0f ? b2Clamp(b2Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0.0f;
+    return b2Distance(p, a + t * ab);
+}
+
+// A body with an edge or chain within `reach` of p: lines have no inside for a click to land in.
+b2Body* LineBodyNear(b2World* world, b2Vec2 p, float reach) {
+    b2Body* nearest = nullptr;
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            const b2Shape* shape = f->GetShape();
+            const int children = shape->GetType() == b2Shape::e_chain ? shape->GetChildCount() : 1;
+            for (int i = 0; i < children; ++i) {
+                b2EdgeShape edge;
+                if (shape->GetType() == b2Shape::e_chain)
+                    static_cast<const b2ChainShape*>(shape)->GetChildEdge(&edge, i);
+                else if (shape->GetType() == b2Shape::e_edge)
+                    edge = *static_cast<const b2EdgeShape*>(shape);
+                else
+                    break;
+                const b2Transform& xf = body->GetTransform();
+                const float d =
+                    DistanceToSegment(p, b2Mul(xf, edge.m_vertex1), b2Mul(xf, edge.m_vertex2));
+                if (d < reach) {
+                    reach = d;
+                    nearest = body;
+                }
+            }
+        }
+    }
+    return nearest;
+}
+
+// The document's body under window pixel (x, y), or an edge's within a few pixels; -1 for none
+// (or a body the scene does not hold, such as the anchor the world lends the mouse joint).
 int DocumentBodyAt(const authoring::SceneDocument& document, const b2Vec2& p) {
     Test* test = Shell().test;
     if (!test) return -1;
     const b2Body* body = BodyAt(test->World(), p);
+    if (!body) body = LineBodyNear(test->World(), p, k_lineReachPixels * EditUnitsPerPixel());
     if (!body) return -1;
     const int index = BodyIndex(test->World(), body);
     return index < document.BodyCount() ? index : -1;
@@ -197,8 +236,17 @@ bool EditMouse(int button, int state, int x, int y) {
                 document->EndGroup();
         }
         edit.rebuildPending = true;
-    } else if (press.down && press.rotate && !press.onHandle && press.body >= 0) {
-        edit.selection.Toggle(authoring::ItemRef::Body(press.body));
+    } else if (press.down && !press.onHandle) {
+        // A click (no drag): on a marker it is a click on the body under it. Shift+click adds the
+        // body or takes it out; a plain click selects it alone, also out of a group.
+        const int clicked = press.onMarker ? DocumentBodyAt(*document, press.world) : press.body;
+        if (clicked >= 0) {
+            const authoring::ItemRef item = authoring::ItemRef::Body(clicked);
+            if (press.rotate)
+                edit.selection.Toggle(item);
+            else
+                edit.selection.Select(item);
+        }
     }
     press = EditPress();
     return true;

@@ -260,6 +260,22 @@ TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
              ASSERT_EQ(r.joints[0]->GetType(), e_distanceJoint);
              EXPECT_NEAR(static_cast<b2DistanceJoint*>(r.joints[0])->GetLength(), 5.0f, 1e-5f);
          }},
+        {"select: a click on one of a group selects it alone",
+         "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2 --click " +
+             Pixel(0, 20) + "@3",
+         "RIGHT@4,",
+         [&](const ReadBack& r) {
+             EXPECT_NEAR(r.Named("crate")->GetPosition().x, 0.1f, 1e-6f);
+             EXPECT_EQ(r.Named("ball")->GetPosition(), b2Vec2(5.0f, 20.0f));
+         }},
+        {"select: a click a few pixels from an edge selects its body",
+         "--click " + Pixel(-6, 10) + "@1 --click " + Pixel(8, 5) + "@3 --click " +
+             Pixel(-7, 10.2f) + "@5",
+         "l@2,shift+UP@6,",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.bodies.size(), 4u);
+             EXPECT_NEAR(r.bodies[3]->GetPosition().y, 11.0f, unit);
+         }},
         {"anchor: a drag of anchor A's marker moves it on its body, and only it",
          "--click " + Pixel(0, 20) + "@1 --drag " + Pixel(2, 20) + ":" + Pixel(3, 21) + "@2", "",
          [&](const ReadBack& r) {
