@@ -391,7 +391,11 @@ EditChanges DrawSceneWindow(SceneDocument& document, EditSelection& selection,
             ImGui::TextDisabled("%d items selected; the first is shown",
                                 int(selection.items.size()));
         ImGui::Separator();
+        // Each item's fields are fields of their own: a value typed for one item and ended by a
+        // click that shows another is never taken as the other's.
+        ImGui::PushID(ItemKey(f.item).c_str());
         for (const SceneKey& key : state.values.Keys(f.item)) Field(f, key);
+        ImGui::PopID();
         // A refused edit says why under the fields it belongs to, in red, until the next edit.
         if (!state.refusal.empty() && state.refusalItem == f.item) {
             ImGui::Separator();

@@ -304,6 +304,24 @@ TEST_F(EditModeShellTest, TheSelectedBodysRotationHandleIsDrawnOnlyInEditMode) {
     Press('e');
 }
 
+TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineShowsAnother) {
+    float x0, y0, x1, y1;
+    Press('e');
+    RunShellFrames(2);
+    ASSERT_TRUE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    RunShellFrames(2);
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    Type("45");  // no Enter: the click on the ground's row ends the field
+    ASSERT_TRUE(EditWindowsItemRect("outline/body 0", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    RunShellFrames(3);
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
+    EXPECT_EQ(NamedBody("ground")->GetAngle(), 0.0f);
+    Press('e');
+}
+
 // Last: the row's document is given back to the row's own file at its end.
 TEST_F(EditModeShellTest, SaveAsGivesTheSceneToTheNewFileInTheChosenStyle) {
     const std::string copy = g_dir->path() + "/copy.json";
