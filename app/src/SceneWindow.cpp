@@ -379,10 +379,15 @@ EditChanges DrawSceneWindow(SceneDocument& document, EditSelection& selection,
     ImGui::SetNextWindowPos(ImVec2(right - k_sceneWidth, k_sceneTop));
     ImGui::SetNextWindowSizeConstraints(ImVec2(k_sceneWidth, 0.0f),
                                         ImVec2(k_sceneWidth, display.y - k_sceneTop));
-    ImGui::Begin("Scene", nullptr,
-                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+    // Collapsible (its title bar's arrow): folded, it leaves the world under it to the markers.
+    const bool open = ImGui::Begin("Scene", nullptr,
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_AlwaysAutoResize);
     RememberWindow(state, "Scene");
+    if (!open) {
+        ImGui::End();
+        return f.changes;
+    }
     if (!state.values.Entry(f.item)) {
         ImGui::TextDisabled("The selected item is no longer in the scene");
     } else {
