@@ -4,6 +4,7 @@
 // (0.1 m, 15 degrees), and a whole drag is one undoable step; arrows nudge the selection;
 // Shift+click adds a body to the selection or takes it out.
 #include <GL/freeglut.h>
+#include <imgui.h>
 
 #include <cmath>
 #include <vector>
@@ -190,6 +191,12 @@ bool EditMouse(int button, int state, int x, int y) {
     authoring::SceneDocument* document = LoadedRowDocument();
     if (!document) return false;
     EditPress& press = edit.press;
+    if (state == GLUT_DOWN && ImGui::GetIO().WantTextInput) {
+        // A value is being typed in a window: this press only ends it, so that the value is taken
+        // for the item it was typed for before anything else is selected.
+        press = EditPress();
+        return true;
+    }
     if (state == GLUT_DOWN) {
         const b2Vec2 p = ScreenToWorld(x, y);
         press = EditPress();

@@ -123,7 +123,7 @@ void AddJointMarkers(const authoring::SceneDocument& document, const EditSelecti
 }
 
 void AddPictureMarkers(const authoring::SceneDocument& document, const EditSelection& selection,
-                       std::vector<EditMarker>& out) {
+                       float unitsPerPixel, std::vector<EditMarker>& out) {
     const std::vector<int> bodies = selection.Bodies();
     for (int i = 0; i < document.ImageCount(); ++i) {
         const ItemRef image = ItemRef::Image(i);
@@ -134,10 +134,14 @@ void AddPictureMarkers(const authoring::SceneDocument& document, const EditSelec
         const PictureQuad q = QuadOf(document, i);
         EditMarker m;
         m.item = image;
-        // The centre first: where a tiny picture's corners meet it, the centre is picked.
+        // The centre first: where a tiny picture's corners meet it, the centre is picked. A centre
+        // on its body's origin, where the body is grabbed, is offered only while the picture
+        // itself is selected.
         m.kind = MarkerKind::PictureCentre;
         m.world = b2Mul(q.frame, q.center);
-        if (Finite(m.world)) out.push_back(m);
+        const bool onOrigin = onSelected && q.center.Length() < k_grabPixels * unitsPerPixel &&
+                              !selection.Contains(image);
+        if (Finite(m.world) && !onOrigin) out.push_back(m);
         if (q.scale < k_smallestScale) continue;
         m.kind = MarkerKind::PictureCorner;
         for (int c = 0; c < 4; ++c) {
@@ -229,7 +233,7 @@ std::vector<EditMarker> CollectEditMarkers(const authoring::SceneDocument& docum
                                            const EditSelection& selection, float unitsPerPixel) {
     std::vector<EditMarker> markers;
     AddJointMarkers(document, selection, markers);
-    AddPictureMarkers(document, selection, markers);
+    AddPictureMarkers(document, selection, unitsPerPixel, markers);
     const std::vector<int> bodies = selection.Bodies();
     b2Transform frame;
     if (!bodies.empty() && BodyFrame(document, bodies.front(), &frame)) {

@@ -319,6 +319,16 @@ TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineSho
     RunShellFrames(3);
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
     EXPECT_EQ(NamedBody("ground")->GetAngle(), 0.0f);
+
+    // The ground shown, a value typed for it, then a click on the crate in the world: the click
+    // only ends the field, and the value is the ground's.
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    Type("30");
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(3);
+    EXPECT_NEAR(NamedBody("ground")->GetAngle(), b2_pi / 6.0f, 1e-6f);
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
     Press('e');
 }
 

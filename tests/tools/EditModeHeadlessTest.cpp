@@ -156,6 +156,11 @@ float Degrees(float radians) {
 
 TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
     const float unit = 1.0f / k_pixelsPerUnit;
+    // The picture's centre off the crate's origin, 1 m left and down.
+    std::string offCentre = k_partsScene;
+    const std::string onOrigin = "\"center\": 0";
+    offCentre.replace(offCentre.find(onOrigin), onOrigin.size(),
+                      "\"center\": {\"x\": -1, \"y\": -1}");
     const ActionCase cases[] = {
         {"move: a drag moves the body and only it",
          "--drag " + Pixel(0, 20) + ":" + Pixel(3, 18) + "@1", "",
@@ -302,13 +307,32 @@ TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
          },
          k_partsScene},
         {"picture: a drag of its centre's marker moves the picture on its body",
-         "--click " + Pixel(0, 20) + "@1 --drag " + Pixel(0, 20) + ":" + Pixel(-2, 18) + "@2", "",
+         "--click " + Pixel(0, 20) + "@1 --drag " + Pixel(-1, 19) + ":" + Pixel(-3, 17) + "@2", "",
          [&](const ReadBack& r) {
              ASSERT_EQ(r.images.size(), 1u);
-             EXPECT_NEAR(r.images[0]->center.x, -2.0f, unit);
-             EXPECT_NEAR(r.images[0]->center.y, -2.0f, unit);
+             EXPECT_NEAR(r.images[0]->center.x, -3.0f, unit);
+             EXPECT_NEAR(r.images[0]->center.y, -3.0f, unit);
              EXPECT_EQ(r.images[0]->scale, 2.0f);
              EXPECT_EQ(r.Named("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
+         },
+         offCentre.c_str()},
+        {"picture: on its body's origin, its centre is the body's to drag",
+         "--click " + Pixel(0, 20) + "@1 --drag " + Pixel(0, 20) + ":" + Pixel(2, 18) + "@2", "",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.images.size(), 1u);
+             EXPECT_EQ(r.images[0]->center, b2Vec2(0.0f, 0.0f));
+             EXPECT_NEAR(r.Named("crate")->GetPosition().x, 2.0f, unit);
+         },
+         k_partsScene},
+        {"picture: an added picture is selected, and its centre dragged off the body's origin",
+         "--click " + Pixel(5, 20) + "@1 --add-picture ground.bmp@2 --drag " + Pixel(5, 20) + ":" +
+             Pixel(6, 21) + "@4",
+         "",
+         [&](const ReadBack& r) {
+             ASSERT_EQ(r.images.size(), 2u);
+             EXPECT_NEAR(r.images[1]->center.x, 1.0f, unit);
+             EXPECT_NEAR(r.images[1]->center.y, 1.0f, unit);
+             EXPECT_EQ(r.Named("ball")->GetPosition(), b2Vec2(5.0f, 20.0f));
          },
          k_partsScene},
         {"picture: a corner's drag scales it about its centre, keeping its aspect",
@@ -547,6 +571,64 @@ TEST_F(EditModeHeadless, MarkerDragsPicturesAndSaveAsThatCannotApplySayWhyAndCha
         EXPECT_FALSE(fs::exists(dir / "copy.txt"));
         EXPECT_FALSE(fs::exists(dir / "scene.json.recovered"));
     }
+}
+
+// The trial of Edit mode: a small machine made from an empty file in the program alone. A ground
+// (an edge), a rotor (a box on a hinge at its centre), a pendulum (a circle on a hinge above it,
+// swung out by a drag and its anchor dragged back to the pivot), a PNG picture on the rotor and a
+// JPEG one on the bob; saved, opened again and run. The pendulum is left of the rotor, clear of the
+// Scene window at the right.
+TEST_F(EditModeHeadless, AMachineIsMadeFromAnEmptyFileInTheProgramAlone) {
+    std::ofstream(scene) << "{}";
+    const std::string pictures = "cd '" + dir.string() +
+                                 "' && convert -size 64x32 gradient:red-yellow rotor.png && "
+                                 "convert -size 48x48 radial-gradient:white-blue bob.jpg";
+    ASSERT_EQ(std::system(pictures.c_str()), 0) << "ImageMagick's convert made no pictures";
+    const std::string make =
+        "--steps 30 --click " + Pixel(0, 10) + "@1 --click " + Pixel(0, 16) + "@3 --click " +
+        Pixel(0, 10) + "@5 --click shift+" + Pixel(0, 16) + "@6 --click " + Pixel(-5, 12) +
+        "@8 --click " + Pixel(0, 10) + "@10 --click shift+" + Pixel(-5, 12) + "@11 --click shift+" +
+        Pixel(-5, 16) + "@12 --click " + Pixel(0, 16) + "@14 --add-picture rotor.png@15 --click " +
+        Pixel(-5, 12) + "@16 --add-picture bob.jpg@17 --click " + Pixel(-5, 12) + "@18 --drag " +
+        Pixel(-5, 12) + ":" + Pixel(-8, 15) + "@20 --drag " + Pixel(-8, 19) + ":" + Pixel(-5, 16) +
+        "@23" + " --keys l@2,b@4,j@7,c@9,j@13,ctrl+s@26";
+    const ToolResult made = Run(make);
+    ASSERT_TRUE(made.exited(0)) << made.err;
+    EXPECT_EQ(made.err.find("refused"), std::string::npos) << made.err;
+    const float unit = 1.0f / k_pixelsPerUnit;
+    {
+        const ReadBack saved(scene);
+        ASSERT_TRUE(saved.world);
+        ASSERT_EQ(saved.bodies.size(), 3u);
+        ASSERT_EQ(saved.joints.size(), 2u);
+        const b2Body* ground = saved.Named("edge");
+        const b2Body* rotor = saved.Named("box");
+        const b2Body* bob = saved.Named("circle");
+        EXPECT_EQ(ground->GetType(), b2_staticBody);
+        // The rotor's hinge at its centre; the pendulum's at the pivot, its bob swung out.
+        for (const b2Joint* joint : saved.joints) EXPECT_EQ(joint->GetType(), e_revoluteJoint);
+        EXPECT_EQ(saved.joints[0]->GetBodyB(), rotor);
+        EXPECT_LT(b2Distance(saved.joints[0]->GetAnchorA(), rotor->GetPosition()), unit);
+        EXPECT_LT(b2Distance(saved.joints[0]->GetAnchorB(), rotor->GetPosition()), unit);
+        EXPECT_EQ(saved.joints[1]->GetBodyB(), bob);
+        EXPECT_LT(b2Distance(saved.joints[1]->GetAnchorA(), b2Vec2(-5, 16)), 2 * unit);
+        EXPECT_LT(b2Distance(saved.joints[1]->GetAnchorB(), b2Vec2(-5, 16)), 2 * unit);
+        EXPECT_LT(b2Distance(bob->GetPosition(), b2Vec2(-8, 15)), 2 * unit);
+        ASSERT_EQ(saved.images.size(), 2u);
+        EXPECT_EQ(saved.images[0]->file, "rotor.png");
+        EXPECT_EQ(saved.images[0]->body, rotor);
+        EXPECT_EQ(saved.images[1]->file, "bob.jpg");
+        EXPECT_EQ(saved.images[1]->body, bob);
+    }
+    // Opened again and run: both pictures are drawn, and the world runs from the saved start.
+    const ToolResult ran = Run("--steps 20 --save " + (dir / "world.json").string(), false);
+    ASSERT_TRUE(ran.exited(0)) << ran.err;
+    EXPECT_EQ(ran.err.find("Could not load image"), std::string::npos) << ran.err;
+    const ReadBack world(dir / "world.json");
+    ASSERT_TRUE(world.world);
+    EXPECT_EQ(world.bodies.size(), 3u);
+    EXPECT_EQ(world.joints.size(), 2u);
+    EXPECT_EQ(world.images.size(), 2u);
 }
 
 }  // namespace
