@@ -118,6 +118,44 @@ std::string SceneDocument::JointType(int joint) const {
     return m->doc.StringOr(JointPath(joint), "type", "");
 }
 
+namespace {
+
+JsonPath ItemPath(const ItemRef& item) {
+    switch (item.kind) {
+        case ItemKind::World:
+            return {};
+        case ItemKind::Body:
+            return BodyPath(item.index);
+        case ItemKind::Fixture:
+            return FixturePath(item.index, item.sub);
+        case ItemKind::Joint:
+            return JointPath(item.index);
+        case ItemKind::Image:
+            return ImagePath(item.index);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool SceneDocument::Has(const ItemRef& item, const std::string& key) const {
+    const Node* object = m->doc.Resolve(ItemPath(item));
+    return object && object->kind == NodeKind::Object && Find(*object, key) != nullptr;
+}
+float SceneDocument::FloatOf(const ItemRef& item, const std::string& key, float fallback) const {
+    return m->doc.FloatOr(ItemPath(item), key, fallback);
+}
+b2Vec2 SceneDocument::VectorOf(const ItemRef& item, const std::string& key, b2Vec2 fallback) const {
+    return m->doc.VectorOr(ItemPath(item), key, fallback);
+}
+int SceneDocument::IntOf(const ItemRef& item, const std::string& key, int fallback) const {
+    return m->doc.IntOr(ItemPath(item), key, fallback);
+}
+std::string SceneDocument::StringOf(const ItemRef& item, const std::string& key,
+                                    const std::string& fallback) const {
+    return m->doc.StringOr(ItemPath(item), key, fallback);
+}
+
 EditResult SceneDocument::SetFloat(const ItemRef& item, const std::string& key, float value) {
     return m->Edit([&]() {
         JsonPath object;
@@ -352,6 +390,34 @@ EditResult SceneDocument::DeleteBodies(const std::vector<int>& bodies) {
         EditResult r = m->Bodies(bodies, list);
         if (!r) return r;
         return DeleteEntries(m->doc, list);
+    });
+}
+
+EditResult SceneDocument::AddImage(int body, const std::string& file, b2Vec2 center) {
+    return m->Edit([&]() {
+        if (body != -1 && !m->ValidBody(body))
+            return EditResult::Refused("there is no body " + std::to_string(body));
+        if (file.empty()) return EditResult::Refused("a picture needs a file name");
+        if (!Finite(center)) return EditResult::Refused("the picture's centre must be finite");
+        // On top: above the highest order any record has.
+        float top = -1.0f;
+        for (int i = 0; i < ImageCount(); ++i)
+            top = std::max(top, m->doc.FloatOr(ImagePath(i), "renderOrder", 0.0f));
+        const float order = std::isfinite(top) ? std::floor(top) + 1.0f : 0.0f;
+        std::set<std::string> taken = NamesOf(m->doc, "image");
+        OutValue image = OutValue::Object();
+        image.Add("angle", OutValue::Raw("0"))
+            .Add("aspectScale", OutValue::Raw("1"))
+            .Add("body", OutValue::Raw(std::to_string(body)))
+            .Add("center", OutValue::Raw(m->doc.VectorText(Plain(center))))
+            .Add("file", OutValue::Raw(Quote(file)))
+            .Add("filter", OutValue::Raw("1"))
+            .Add("flip", OutValue::Raw("false"))
+            .Add("name", OutValue::Raw(Quote(UniqueName("picture", taken))))
+            .Add("opacity", OutValue::Raw("1"))
+            .Add("renderOrder", OutValue::Raw(m->doc.FloatText(Plain(order))))
+            .Add("scale", OutValue::Raw("1"));
+        return AppendImage(m->doc, image);
     });
 }
 

@@ -100,17 +100,17 @@ void Test::DrawDebugLayer(Settings* settings) {
 
 void Test::DrawOverlay(Settings* settings) {
     if (settings->pause) {
-        m_debugDraw.DrawString(k_textLeft, m_textLine, "****PAUSED****");
+        m_debugDraw.DrawString(m_textLeft, m_textLine, "****PAUSED****");
         m_textLine += k_textLineHeight;
     }
 
     if (settings->drawStats) {
-        m_debugDraw.DrawString(k_textLeft, m_textLine, "bodies/contacts/joints = %d/%d/%d",
+        m_debugDraw.DrawString(m_textLeft, m_textLine, "bodies/contacts/joints = %d/%d/%d",
                                m_world->GetBodyCount(), m_world->GetContactCount(),
                                m_world->GetJointCount());
         m_textLine += k_textLineHeight;
 
-        m_debugDraw.DrawString(k_textLeft, m_textLine,
+        m_debugDraw.DrawString(m_textLeft, m_textLine,
                                "proxies/height/balance/quality = %d/%d/%d/%g",
                                m_world->GetProxyCount(), m_world->GetTreeHeight(),
                                m_world->GetTreeBalance(), double(m_world->GetTreeQuality()));
@@ -149,7 +149,7 @@ void Test::DrawOverlay(Settings* settings) {
         for (const Line& line : lines) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-            m_debugDraw.DrawString(k_textLeft, m_textLine, line.format, double(p.*line.field),
+            m_debugDraw.DrawString(m_textLeft, m_textLine, line.format, double(p.*line.field),
                                    double(aveProfile.*line.field),
                                    double(m_maxProfile.*line.field));
 #pragma GCC diagnostic pop
@@ -160,7 +160,7 @@ void Test::DrawOverlay(Settings* settings) {
 
 void Test::DrawTextLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
-        m_debugDraw.DrawString(k_textLeft, m_textLine, "%s", line.c_str());
+        m_debugDraw.DrawString(m_textLeft, m_textLine, "%s", line.c_str());
         m_textLine += k_textLineHeight;
     }
 }

@@ -300,6 +300,12 @@ void ShellToggleEditMode();
 bool ShellEditing();
 // True while the running row's scene has edits its file does not hold.
 bool ShellSceneModified();
+// The panel's "Save as..." and "Picture..." popups, for drivers: saves the running row's scene as
+// `name` (relative to the scene's folder; style "decimal", "hex", or "" for the scene's own) and
+// adds a picture record of picture file `name` (relative to the scene's folder) in Edit mode.
+// False with the reason in *why.
+bool ShellSaveSceneAs(const std::string& name, const std::string& style, std::string* why);
+bool ShellAddPicture(const std::string& name, std::string* why);
 
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.

@@ -45,8 +45,9 @@ void SelectCreatedBodies(const authoring::EditResult& result) {
     for (int body : result.created) selection.items.push_back(authoring::ItemRef::Body(body));
 }
 
-// The world point under the cursor when it was last over the world, else the view's centre.
-b2Vec2 CursorPoint() {
+}  // namespace
+
+b2Vec2 EditCursorPoint() {
     const ShellState& s = Shell();
     const BodyWindowState& cursor = CurrentParts().bodyWindow;
     if (cursor.cursorKnown && cursor.cursorX >= 0 && cursor.cursorX < s.tw && cursor.cursorY >= 0 &&
@@ -54,6 +55,8 @@ b2Vec2 CursorPoint() {
         return ScreenToWorld(cursor.cursorX, cursor.cursorY);
     return s.view.centre;
 }
+
+namespace {
 
 // The two selected bodies, or a notice that two are needed.
 bool TwoSelected(int* a, int* b) {
@@ -126,21 +129,21 @@ void EditNudge(b2Vec2 step) {
 void EditAddBox() {
     authoring::SceneDocument* document = EditableDocument();
     if (!document) return;
-    const authoring::EditResult result = document->AddBox(CursorPoint());
+    const authoring::EditResult result = document->AddBox(EditCursorPoint());
     if (Done(result, "Add box")) SelectCreatedBodies(result);
 }
 
 void EditAddCircle() {
     authoring::SceneDocument* document = EditableDocument();
     if (!document) return;
-    const authoring::EditResult result = document->AddCircle(CursorPoint());
+    const authoring::EditResult result = document->AddCircle(EditCursorPoint());
     if (Done(result, "Add circle")) SelectCreatedBodies(result);
 }
 
 void EditAddEdge() {
     authoring::SceneDocument* document = EditableDocument();
     if (!document) return;
-    const b2Vec2 centre = CursorPoint();
+    const b2Vec2 centre = EditCursorPoint();
     const b2Vec2 half(k_edgeHalfLength, 0.0f);
     const authoring::EditResult result = document->AddEdge(centre - half, centre + half);
     if (Done(result, "Add edge")) SelectCreatedBodies(result);
@@ -150,14 +153,14 @@ void EditJoinRevolute() {
     authoring::SceneDocument* document = EditableDocument();
     int a, b;
     if (!document || !TwoSelected(&a, &b)) return;
-    Done(document->JoinRevolute(a, b, CursorPoint()), "Join");
+    Done(document->JoinRevolute(a, b, EditCursorPoint()), "Join");
 }
 
 void EditJoinWeld() {
     authoring::SceneDocument* document = EditableDocument();
     int a, b;
     if (!document || !TwoSelected(&a, &b)) return;
-    Done(document->JoinWeld(a, b, CursorPoint()), "Join");
+    Done(document->JoinWeld(a, b, EditCursorPoint()), "Join");
 }
 
 void EditJoinDistance() {

@@ -11,10 +11,14 @@
 
 namespace skyrig {
 
-// Room left at the top left for the overlay's lines (the test's title, the pause notice).
-constexpr float k_editTop = 64.0f;
-constexpr float k_outlineWidth = 240.0f;
-constexpr float k_sceneWidth = 340.0f;
+// The Outline and Problems windows are a column on the left edge from the top (the overlay's
+// lines move right of it); the Scene window sits at the right edge under the overlay's first
+// lines (the test's title, the pause notice, the Edit mode line). Between them the world's
+// centre stays in sight at the default window size.
+constexpr float k_editTop = 0.0f;
+constexpr float k_outlineWidth = 220.0f;
+constexpr float k_sceneTop = 64.0f;
+constexpr float k_sceneWidth = 320.0f;
 
 constexpr ImGuiWindowFlags k_editWindowFlags =
     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |

@@ -40,9 +40,11 @@ bool DrawEditWindows() {
     if (!source.document || !source.selection) return false;
     authoring::SceneDocument& document = *source.document;
     EditSelection& selection = *source.selection;
-    EditChanges changes = DrawOutlineWindow(document, selection, state);
+    // The Scene window first: a value typed there is taken when a click in the Outline or the
+    // Problems list ends it, before that click shows another item in its place.
+    EditChanges changes = DrawSceneWindow(document, selection, state);
+    changes |= DrawOutlineWindow(document, selection, state);
     changes |= DrawProblemsWindow(document, selection, state);
-    changes |= DrawSceneWindow(document, selection, state);
     if (changes.document && source.documentChanged) source.documentChanged();
     return true;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "EditWindowParts.h"
 #include "EditWindows.h"
 #include "Render.h"
 #include "ShellModules.h"
@@ -27,10 +28,11 @@ std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The read takes the document's text while it holds what the file does not (unsaved edits) and
-// always in Edit mode; otherwise the file's own.
+// The read takes the document's text while it holds what the file does not (unsaved edits, or
+// the text saved as another file) and always in Edit mode; otherwise the file's own.
 void GiveStartToTest(Test& test, const authoring::SceneDocument& document) {
-    const bool useText = SceneEdit().editing || document.Modified();
+    const bool useText =
+        SceneEdit().editing || document.Modified() || DocumentMovedFromRowFile(document);
     test.ReadSceneFrom(useText ? std::make_shared<const std::string>(document.Text()) : nullptr);
 }
 
@@ -52,6 +54,8 @@ bool FollowFile(authoring::SceneDocument& document) {
 bool FileMayReplaceWorld() {
     authoring::SceneDocument* document = LoadedRowDocument();
     if (!document) return true;
+    // Saved as another file: the row's old file is no longer the scene's.
+    if (DocumentMovedFromRowFile(*document)) return false;
     if (document->Modified() || document->InGroup()) {
         SceneEdit().askReload = true;
         ShellNotice(FileNameOf(document->Path()) +
@@ -146,7 +150,13 @@ void EditTestMade() {
     // The test read its file as it stands: a document without edits takes it too. With edits,
     // the start is the document's.
     FollowFile(*document);
-    if (SceneEdit().editing || document->Modified()) RebuildFromDocument();
+    if (SceneEdit().editing || document->Modified() || DocumentMovedFromRowFile(*document))
+        RebuildFromDocument();
+}
+
+bool DocumentMovedFromRowFile(const authoring::SceneDocument& document) {
+    const Test* test = Shell().test;
+    return test && !test->SceneFile().empty() && document.Path() != test->SceneFile();
 }
 
 bool ShellEditing() {
@@ -200,6 +210,9 @@ static void ShowDocumentInWindows() {
 
 void EditBeforeStep() {
     if (SceneEdit().rebuildPending) RebuildFromDocument();
+    // The overlay's text goes right of the Outline while it is shown.
+    if (Test* test = Shell().test)
+        test->SetTextLeft(SceneEdit().editing ? int(k_outlineWidth) + k_textLeft : k_textLeft);
     ShowDocumentInWindows();
 }
 
@@ -222,8 +235,15 @@ void EditAfterStep() {
     draw.Flush();
     glLineWidth(1.0f);
     const authoring::SceneDocument* document = LoadedRowDocument();
+    if (document) {
+        const float unitsPerPixel = EditUnitsPerPixel();
+        DrawEditMarkers(draw, *document,
+                        CollectEditMarkers(*document, edit.selection, unitsPerPixel),
+                        unitsPerPixel);
+        draw.Flush();
+    }
     const char* unsaved = document && document->Modified() ? " (unsaved)" : "";
-    draw.DrawString(k_textLeft, test.TextLine(), "EDIT: the scene at its start%s; E runs it",
+    draw.DrawString(test.TextLeft(), test.TextLine(), "EDIT: the scene at its start%s; E runs it",
                     unsaved);
 }
 
@@ -232,6 +252,9 @@ void EditUpdateTitle() {
     if (!s.entry) return;
     const authoring::SceneDocument* document = LoadedRowDocument();
     std::string title = ShellWindowTitle(*s.entry);
+    // Saved as another file: the title names that one.
+    if (document && DocumentMovedFromRowFile(*document))
+        title = "Skyrig \u2014 " + FileNameOf(document->Path());
     if (document && document->Modified()) {
         // "Skyrig — *bridge.json": the mark before the name, where it is seen first.
         const std::string dash = "\u2014 ";
@@ -244,6 +267,15 @@ void EditUpdateTitle() {
     ShellShowWindowTitle(title);
 }
 
+// Said once: on standard error (the program is on its way out) and in the window, without the
+// notice's own copy on standard output.
+static void SayOnTheWayOut(const std::string& text) {
+    fprintf(stderr, "%s\n", text.c_str());
+    ShellState& s = Shell();
+    s.notice = text;
+    s.noticeFrames = k_noticeFrames;
+}
+
 void WriteRecoveryCopies() {
     for (auto& [row, document] : SceneEdit().documents) {
         (void)row;
@@ -252,13 +284,11 @@ void WriteRecoveryCopies() {
         if (document->SaveRecoveryCopy(&error)) {
             const std::string where = "Unsaved edits of " + FileNameOf(document->Path()) +
                                       " written to " + document->RecoveryPath();
-            fprintf(stderr, "%s\n", where.c_str());
-            ShellNotice(where);
+            SayOnTheWayOut(where);
         } else {
             const std::string why =
                 "Unsaved edits of " + FileNameOf(document->Path()) + " could not be kept: " + error;
-            fprintf(stderr, "%s\n", why.c_str());
-            ShellNotice(why);
+            SayOnTheWayOut(why);
         }
     }
 }

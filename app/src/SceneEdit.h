@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "EditMarkers.h"
 #include "EditSelection.h"
 #include "SceneDocument.h"
 
@@ -30,6 +31,13 @@ struct EditPress {
     float startAngle = 0.0f;
     // The document's text when the drag began: a drag that ends there leaves no step.
     std::string textAtStart;
+    // Pressed on a marker: the drag moves it. On the rotation handle: the drag turns the
+    // selection (rotate is set), and a click selects nothing.
+    bool onMarker = false;
+    bool onHandle = false;
+    EditMarker marker;
+    // The last refusal said during the drag, so that it is said once.
+    std::string refusal;
 };
 
 struct SceneEditState {
@@ -92,6 +100,16 @@ void EditJoinWeld();
 void EditJoinDistance();
 // Saves the running row's scene to its file (Ctrl+S).
 void SaveScene();
+// (EditFiles.cpp) Saves the running row's scene as another file (relative names are taken from
+// the scene's folder), in the number style given; the document then belongs to that file. Adds a
+// picture record of a picture file (named as from the scene's folder) on the first selected body,
+// or fixed in the world at the cursor. Each false with the reason in *why (said in a notice too).
+bool EditSaveSceneAs(const std::string& name, authoring::NumberStyle style, std::string* why);
+bool EditAddPicture(const std::string& name, std::string* why);
+// The world point under the cursor when it was last over the world, else the view's centre.
+b2Vec2 EditCursorPoint();
+// The document no longer belongs to the row's own file (it was saved as another).
+bool DocumentMovedFromRowFile(const authoring::SceneDocument& document);
 // The file changed under unsaved edits: read it (the edits are lost) or keep the edits.
 void ReloadOverEdits();
 void KeepEditsOverFile();

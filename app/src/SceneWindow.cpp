@@ -376,13 +376,18 @@ EditChanges DrawSceneWindow(SceneDocument& document, EditSelection& selection,
     Fields f{document, state, selection.Primary(), {}};
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const float right = display.x - float(k_panelWidth);
-    ImGui::SetNextWindowPos(ImVec2(right - k_sceneWidth, 0.0f));
+    ImGui::SetNextWindowPos(ImVec2(right - k_sceneWidth, k_sceneTop));
     ImGui::SetNextWindowSizeConstraints(ImVec2(k_sceneWidth, 0.0f),
-                                        ImVec2(k_sceneWidth, display.y));
-    ImGui::Begin("Scene", nullptr,
-                 ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_AlwaysAutoResize);
+                                        ImVec2(k_sceneWidth, display.y - k_sceneTop));
+    // Collapsible (its title bar's arrow): folded, it leaves the world under it to the markers.
+    const bool open = ImGui::Begin("Scene", nullptr,
+                                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                       ImGuiWindowFlags_AlwaysAutoResize);
     RememberWindow(state, "Scene");
+    if (!open) {
+        ImGui::End();
+        return f.changes;
+    }
     if (!state.values.Entry(f.item)) {
         ImGui::TextDisabled("The selected item is no longer in the scene");
     } else {
@@ -391,7 +396,11 @@ EditChanges DrawSceneWindow(SceneDocument& document, EditSelection& selection,
             ImGui::TextDisabled("%d items selected; the first is shown",
                                 int(selection.items.size()));
         ImGui::Separator();
+        // Each item's fields are fields of their own: a value typed for one item and ended by a
+        // click that shows another is never taken as the other's.
+        ImGui::PushID(ItemKey(f.item).c_str());
         for (const SceneKey& key : state.values.Keys(f.item)) Field(f, key);
+        ImGui::PopID();
         // A refused edit says why under the fields it belongs to, in red, until the next edit.
         if (!state.refusal.empty() && state.refusalItem == f.item) {
             ImGui::Separator();

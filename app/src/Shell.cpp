@@ -265,18 +265,19 @@ void SimulationLoop() {
         Resize(s.width, s.height);
 
     DrawViewGuides();
-    s.test->DrawTitle(k_textLeft, k_titleBaseline, s.entry->name);
+    s.test->DrawTitle(s.test->TextLeft(), k_titleBaseline, s.entry->name);
     if (s.helpShown) DrawHelpOverlay();
     if (s.noticeFrames > 0) {
         --s.noticeFrames;
         // A long notice (a snapshot's error names the file and the reason) is wrapped upwards
         // from the bottom edge at the drawing area's right edge, never running on under the panel.
-        const size_t columns = static_cast<size_t>(std::max(1, (s.tw - 2 * k_textLeft) / 8));
+        const int left = s.test->TextLeft();
+        const size_t columns = static_cast<size_t>(std::max(1, (s.tw - left - k_textLeft) / 8));
         const std::vector<std::string> lines = WrapLines(s.notice, columns, 4);
         for (size_t i = 0; i < lines.size(); ++i)
             s.test->Draw().DrawString(
-                k_textLeft, s.th - 8 - k_textLineHeight * static_cast<int>(lines.size() - 1 - i),
-                "%s", lines[i].c_str());
+                left, s.th - 8 - k_textLineHeight * static_cast<int>(lines.size() - 1 - i), "%s",
+                lines[i].c_str());
     }
     PanelDraw();
     glutSwapBuffers();

@@ -101,6 +101,14 @@ public:
     // The item's "name" ("" when none); a joint's "type".
     std::string Name(const ItemRef& item) const;
     std::string JointType(int joint) const;
+    // One value of an item as its file writes it, or `fallback` when the entry does not have it
+    // (or writes it as another kind); "" names no key. Reading only: nothing is checked.
+    bool Has(const ItemRef& item, const std::string& key) const;
+    float FloatOf(const ItemRef& item, const std::string& key, float fallback) const;
+    b2Vec2 VectorOf(const ItemRef& item, const std::string& key, b2Vec2 fallback) const;
+    int IntOf(const ItemRef& item, const std::string& key, int fallback) const;
+    std::string StringOf(const ItemRef& item, const std::string& key,
+                         const std::string& fallback) const;
 
     // ---- Setting one value. `key` is a key of the item's kind as docs/scene-format.md lists
     // it; a shape's keys go through the fixture's shape ("circle.radius", "polygon.vertices",
@@ -137,6 +145,13 @@ public:
     // Removes the bodies, the joints on them, the gears on removed joints and the pictures on
     // them; every body and joint index that shifts is renumbered.
     EditResult DeleteBodies(const std::vector<int>& bodies);
+
+    // ---- Pictures.
+    // A new image record showing `file` (as the record names it: relative to the scene's folder,
+    // or absolute) on body `body`, or fixed in the world for -1: centred on `center` (in the
+    // body's frame), 1 m tall, upright, drawn over every other picture. Named "picture" or with
+    // the first free number; `created` holds the record's index.
+    EditResult AddImage(int body, const std::string& file, b2Vec2 center);
 
     // ---- Joining two bodies; `created` holds the new joint's index.
     // A revolute joint at a world point.

@@ -83,6 +83,13 @@ EditResult AppendJoint(SceneText& text, const OutValue& joint) {
     return r;
 }
 
+EditResult AppendImage(SceneText& text, const OutValue& image) {
+    EditResult r;
+    r.created.push_back(static_cast<int>(text.Entries("image")));
+    text.AppendEntries("image", {text.LayoutAt(image, text.EntryIndent("image"))});
+    return r;
+}
+
 EditResult DuplicateEntries(SceneText& text, const std::vector<int>& bodies, b2Vec2 offset) {
     const int bodyCount = static_cast<int>(text.Entries("body"));
     std::map<int, int> newBody;  // original body → its copy

@@ -28,6 +28,8 @@ std::string UniqueName(const std::string& base, std::set<std::string>& taken);
 EditResult AppendBody(SceneText& text, const OutValue& body);
 // A new joint entry, appended; `created` gets its index.
 EditResult AppendJoint(SceneText& text, const OutValue& joint);
+// A new image record, appended; `created` gets its index.
+EditResult AppendImage(SceneText& text, const OutValue& image);
 
 EditResult DuplicateEntries(SceneText& text, const std::vector<int>& bodies, b2Vec2 offset);
 EditResult DeleteEntries(SceneText& text, const std::vector<int>& bodies);

@@ -74,6 +74,10 @@ public:
     void BeginOverlay() { m_textLine = k_overlayTop; }
     // Baseline of the overlay's next line, in pixels from the drawing area's top.
     int TextLine() const { return m_textLine; }
+    // Left edge of the overlay's text, in pixels: k_textLeft, unless the shell keeps a column at
+    // the left for its own windows (Edit mode's Outline).
+    void SetTextLeft(int x) { m_textLeft = x; }
+    int TextLeft() const { return m_textLeft; }
     // Called when the shell chooses this test (at start-up or from the list), not on a restart:
     // a test may set the switches it starts with.
     virtual void ChooseStartSettings(Settings* settings) { B2_NOT_USED(settings); }
@@ -232,6 +236,7 @@ protected:
     std::unique_ptr<b2World> m_world;
     DebugDraw m_debugDraw;
     int32 m_textLine = k_overlayTop;
+    int m_textLeft = k_textLeft;
     int32 m_stepCount = 0;
     b2Body* m_groundBody = nullptr;
     b2Body* m_selected = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -228,6 +229,138 @@ TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEdits
     RunShellFrames(2);
     EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
+}
+
+void Type(const std::string& text) {
+    for (char c : text) {
+        Keyboard(static_cast<unsigned char>(c), 0, 0);
+        RunShellFrames(1);
+        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
+    }
+    RunShellFrames(2);
+}
+
+TEST_F(EditModeShellTest, AddPictureTakesAFileNameAndPutsItOnTheSelectedBody) {
+    const std::filesystem::path assets =
+        std::filesystem::path(std::getenv("SKYRIG_SOURCE_DIR")) / "assets";
+    std::filesystem::copy_file(assets / "ground.bmp", g_dir->path() + "/pic.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    ClickPanel("Add Picture");
+    RunShellFrames(2);
+    // A name that is no picture is refused in the popup, which stays open for another.
+    ClickPanel("##picture name");
+    Type("nothing.png\r");
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_NE(Shell().notice.find("nothing.png"), std::string::npos) << Shell().notice;
+    ClickPanel("##picture name");
+    Type("pic.bmp\r");
+    ASSERT_TRUE(ShellSceneModified());
+    Press(19, GLUT_ACTIVE_CTRL);  // Ctrl+S
+    const std::string saved = SlurpFile(g_scene);
+    EXPECT_NE(saved.find("\"file\": \"pic.bmp\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"body\": 1"), std::string::npos) << saved;
+}
+
+TEST_F(EditModeShellTest, TheOverlayTextAndTheWorldsCentreStayClearOfTheEditWindows) {
+    const ShellState& s = Shell();
+    Press('e');
+    RunShellFrames(2);
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(EditWindowsItemRect("Outline", &x0, &y0, &x1, &y1));
+    // The title, the pause line and the Edit mode line, all right of the Outline.
+    std::vector<uint8_t> frame = ReadWindowPixels();
+    EXPECT_EQ(TextBands(frame, k_textPink, int(x1) + 1, s.tw, 0, 60, 2), 3);
+    // The world's centre is in sight.
+    EXPECT_FALSE(EditWindowsOver(s.tw / 2, s.th / 2));
+    ASSERT_TRUE(EditWindowsItemRect("Scene", &x0, &y0, &x1, &y1));
+    EXPECT_GE(y0, 60.0f);
+
+    // Out of Edit mode the title is at the left edge again.
+    Press('e');
+    RunShellFrames(2);
+    frame = ReadWindowPixels();
+    EXPECT_EQ(TextBands(frame, k_textPink, 0, 40, 0, 20, 2), 1);
+}
+
+TEST_F(EditModeShellTest, TheSelectedBodysRotationHandleIsDrawnOnlyInEditMode) {
+    int x, y;
+    WorldToScreen(b2Vec2(0.0f, 20.0f), &x, &y);
+    // The handle's circle, 45 pixels right of the crate's origin, over the empty world.
+    auto handleShown = [&] {
+        const Rgb p = PixelAt(ReadWindowPixels(), x + 45, y);
+        return p.r > 100 && p.r > p.g && p.g > p.b;
+    };
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    EXPECT_FALSE(handleShown());
+    Press('e');
+    RunShellFrames(1);
+    EXPECT_FALSE(handleShown());  // nothing selected
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(1);
+    EXPECT_TRUE(handleShown());
+    Press('e');
+}
+
+TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineShowsAnother) {
+    float x0, y0, x1, y1;
+    Press('e');
+    RunShellFrames(2);
+    ASSERT_TRUE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    RunShellFrames(2);
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    Type("45");  // no Enter: the click on the ground's row ends the field
+    ASSERT_TRUE(EditWindowsItemRect("outline/body 0", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    RunShellFrames(3);
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
+    EXPECT_EQ(NamedBody("ground")->GetAngle(), 0.0f);
+
+    // The ground shown, a value typed for it, then a click on the crate in the world: the click
+    // only ends the field, and the value is the ground's.
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    Type("30");
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    RunShellFrames(3);
+    EXPECT_NEAR(NamedBody("ground")->GetAngle(), b2_pi / 6.0f, 1e-6f);
+    EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
+    Press('e');
+}
+
+// Last: the row's document is given back to the row's own file at its end.
+TEST_F(EditModeShellTest, SaveAsGivesTheSceneToTheNewFileInTheChosenStyle) {
+    const std::string copy = g_dir->path() + "/copy.json";
+    Press('e');
+    ClickWorld(b2Vec2(0.0f, 20.0f));
+    PressSpecial(GLUT_KEY_RIGHT);
+    ClickPanel("Save As");
+    RunShellFrames(2);
+    ClickPanel("Hexadecimal");
+    ClickPanel("##save as name");
+    Type("copy.json\r");
+    ASSERT_TRUE(std::filesystem::exists(copy));
+    EXPECT_NE(SlurpFile(copy).find("3DCCCCCD"), std::string::npos) << SlurpFile(copy);  // 0.1
+    EXPECT_EQ(SlurpFile(g_scene), k_scene);
+    EXPECT_FALSE(ShellSceneModified());
+    EXPECT_EQ(Title(), "Skyrig \u2014 copy.json");
+
+    // Later edits and Ctrl+S go to the new file; the run starts from it.
+    PressSpecial(GLUT_KEY_RIGHT);
+    EXPECT_EQ(Title(), "Skyrig \u2014 *copy.json");
+    Press(19, GLUT_ACTIVE_CTRL);
+    EXPECT_EQ(SlurpFile(g_scene), k_scene);
+    EXPECT_NE(SlurpFile(copy).find("3E4CCCCD"), std::string::npos) << SlurpFile(copy);  // 0.2
+    Press('e');
+    RunShellFrames(2);
+    EXPECT_EQ(NamedBody("crate")->GetPosition().x, 0.2f);
+
+    std::string why;
+    EXPECT_TRUE(ShellSaveSceneAs(g_scene, "decimal", &why)) << why;
 }
 
 }  // namespace

@@ -230,6 +230,31 @@ const EditCase kCases[] = {
          ExpectVec(box.upperBound, V(0.5f + b2_polygonRadius, 0.25f + b2_polygonRadius));
          EXPECT_EQ(r.Bodies(), 6);
      }},
+    {"AddImageOnABody",
+     [](SceneDocument& d) {
+         d.BeginGroup();
+         EXPECT_TRUE(d.AddImage(2, "pictures/gear.png", V(0, 0)).ok);
+         EditResult r = d.AddImage(-1, "sun.jpg", V(4, 9));
+         d.EndGroup();
+         return r;
+     },
+     [](ReadBack& r) {
+         WorldsnapImage* gear = r.Image("picture");
+         WorldsnapImage* sun = r.Image("picture 2");
+         ASSERT_NE(gear, nullptr);
+         ASSERT_NE(sun, nullptr);
+         EXPECT_EQ(gear->file, "pictures/gear.png");
+         EXPECT_EQ(gear->body, r.Body("wheel"));
+         ExpectVec(gear->center, V(0, 0));
+         EXPECT_EQ(gear->scale, 1.0f);
+         EXPECT_EQ(gear->aspectScale, 1.0f);
+         EXPECT_EQ(gear->angle, 0.0f);
+         // Over the highest order (1) of the file's pictures, and the next one over it.
+         EXPECT_EQ(gear->renderOrder, 2.0f);
+         EXPECT_EQ(sun->renderOrder, 3.0f);
+         EXPECT_EQ(sun->body, nullptr);
+         ExpectVec(sun->center, V(4, 9));
+     }},
     {"AddCircle", [](SceneDocument& d) { return d.AddCircle(V(0, 6), 0.4f); },
      [](ReadBack& r) {
          ASSERT_NE(r.Body("circle"), nullptr);

@@ -184,6 +184,35 @@ TEST(HeadlessOptions, SaveTakesAFile) {
     EXPECT_NE(error.find("missing value after --save"), std::string::npos) << error;
 }
 
+TEST(HeadlessOptions, PicturesAndSaveAsTakeTheirFiles) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string saveAs, style;
+    };
+    const Case cases[] = {
+        {{"--save-scene-as", "copy.json"}, "copy.json", ""},
+        {{"--save-scene-as", "copy.json:hex"}, "copy.json", "hex"},
+        {{"--save-scene-as", "/tmp/a:b.json:decimal"}, "/tmp/a:b.json", "decimal"},
+        // Not a style: the colon is part of the name.
+        {{"--save-scene-as", "a:b.json"}, "a:b.json", ""},
+    };
+    for (const Case& c : cases) {
+        HeadlessOptions options;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, &options, &error)) << error;
+        EXPECT_EQ(options.saveSceneAs, c.saveAs);
+        EXPECT_EQ(options.saveSceneAsStyle, c.style);
+    }
+    HeadlessOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--add-picture", "a@b.png@3", "--add-picture", "c.jpg@0"}, &options, &error))
+        << error;
+    ASSERT_EQ(options.addPictures.size(), 2u);
+    EXPECT_EQ(options.addPictures[0].file, "a@b.png");
+    EXPECT_EQ(options.addPictures[0].frame, 3);
+    EXPECT_EQ(options.addPictures[1].file, "c.jpg");
+}
+
 struct BadLine {
     std::vector<const char*> args;
     const char* reason;
@@ -210,6 +239,10 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown argument"},
         {{"scene.json", "--png"}, "missing value after --png"},
+        {{"--add-picture", "a.png"}, "expected FILE@S"},
+        {{"--add-picture", "@3"}, "expected FILE@S"},
+        {{"--add-picture", "a.png@x"}, "expected FILE@S"},
+        {{"--save-scene-as", ":hex"}, "expected PATH[:decimal|hex]"},
     };
     for (const BadLine& c : cases) {
         HeadlessOptions options;

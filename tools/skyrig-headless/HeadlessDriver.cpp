@@ -187,6 +187,12 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             if (click.frame == frame) ClickAt(click);
         for (const Drag& drag : options.drags)
             if (drag.frame == frame) DragAlong(drag);
+        for (const HeadlessOptions::AddPicture& add : options.addPictures) {
+            std::string why;
+            if (add.frame == frame && !ShellAddPicture(add.file, &why))
+                fprintf(stderr, "skyrig-headless: picture '%s' not added: %s\n", add.file.c_str(),
+                        why.c_str());
+        }
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
@@ -206,6 +212,13 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     std::string saveError;
     if (!savePath.empty() && !shell.test->SaveWorld(savePath, &saveError)) {
         fprintf(stderr, "skyrig-headless: could not save the world: %s\n", saveError.c_str());
+        status = 1;
+    }
+    std::string saveAsError;
+    if (!options.saveSceneAs.empty() &&
+        !ShellSaveSceneAs(options.saveSceneAs, options.saveSceneAsStyle, &saveAsError)) {
+        fprintf(stderr, "skyrig-headless: could not save the scene as '%s': %s\n",
+                options.saveSceneAs.c_str(), saveAsError.c_str());
         status = 1;
     }
     // The running test goes here, and with it any scene read still under way; then the panel

@@ -211,7 +211,8 @@ bool ParseClick(const std::string& given, Click* click, std::string* error) {
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
     "[--set NAME=VALUE]... [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE] "
-    "[--png FILE] [--save FILE] [SCENE.json ...]\n"
+    "[--png FILE] [--save FILE] [--add-picture FILE@S]... [--save-scene-as PATH[:decimal|hex]] "
+    "[SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --keys presses key K before frame S (a character, a name such as space,\n"
     "tab, delete, F5 or HOME, after ctrl+, shift+ or alt+ as wanted: ctrl+shift+z); --click\n"
@@ -220,13 +221,19 @@ const char* const k_headlessUsage =
     "--edit starts in Edit mode (the scene at its start, stopped; Ctrl+S saves it); --csv\n"
     "writes a row per frame (- for standard output), --png saves the window and --save the\n"
     "world (as a snapshot is written) after the last frame.\n"
+    "--add-picture adds a picture record of FILE before frame S, as the Edit section's\n"
+    "\"Picture...\" popup does (in Edit mode: on the selected body, else fixed in the world at\n"
+    "the cursor); --save-scene-as saves the scene after the last frame as the \"Save as...\"\n"
+    "popup does, in decimal or hex numbers (default: the scene's own). Both take names from\n"
+    "the scene's folder, as the popups do.\n"
     "Exit status: 0 done; 1 a scene could not be read or an output could not be written (the\n"
     "reason on stderr); 2 wrong usage.\n";
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
-    static const char* const kValueOptions[] = {"--dir",   "--steps", "--hz",  "--keys", "--set",
-                                                "--click", "--csv",   "--png", "--save", "--drag"};
+    static const char* const kValueOptions[] = {
+        "--dir", "--steps", "--hz",   "--keys", "--set",         "--click",
+        "--csv", "--png",   "--save", "--drag", "--add-picture", "--save-scene-as"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -287,6 +294,31 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             Drag drag{0, 0, 0, 0, 0};
             if (!ParseDrag(value, &drag, error)) return false;
             options->drags.push_back(drag);
+        } else if (option == "--add-picture") {
+            const size_t at = value.rfind('@');
+            HeadlessOptions::AddPicture add;
+            if (at == std::string::npos || at == 0 || !ParseInt(value.substr(at + 1), &add.frame)) {
+                *error = "bad --add-picture '" + value + "': expected FILE@S";
+                return false;
+            }
+            add.file = value.substr(0, at);
+            options->addPictures.push_back(add);
+        } else if (option == "--save-scene-as") {
+            // A style after the last colon, when it names one; the rest is the path.
+            std::string path = value;
+            const size_t colon = value.rfind(':');
+            if (colon != std::string::npos) {
+                const std::string style = value.substr(colon + 1);
+                if (style == "decimal" || style == "hex") {
+                    options->saveSceneAsStyle = style;
+                    path = value.substr(0, colon);
+                }
+            }
+            if (path.empty()) {
+                *error = "bad --save-scene-as '" + value + "': expected PATH[:decimal|hex]";
+                return false;
+            }
+            options->saveSceneAs = path;
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {

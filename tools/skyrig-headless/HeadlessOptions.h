@@ -3,7 +3,8 @@
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
 //                   [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE]
-//                   [--png FILE] [--save FILE] [SCENE.json ...]
+//                   [--png FILE] [--save FILE] [--add-picture FILE@S]...
+//                   [--save-scene-as PATH[:decimal|hex]] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -46,6 +47,16 @@ struct HeadlessOptions {
     std::string pngPath;  // empty: no picture
     // The running world after the last frame, written as a snapshot is; empty: none.
     std::string savePath;
+    // Picture records added as the panel's "Picture..." popup adds them, before their frame.
+    struct AddPicture {
+        std::string file;
+        int frame = 0;
+    };
+    std::vector<AddPicture> addPictures;
+    // The scene saved as another file after the last frame, as the panel's "Save as..." popup
+    // saves it (relative to the scene's folder); the style "decimal", "hex" or "" (the scene's).
+    std::string saveSceneAs;
+    std::string saveSceneAsStyle;
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
     bool help = false;  // --help or -h: print the usage and do nothing else
