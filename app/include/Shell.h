@@ -301,6 +301,19 @@ bool ShellEditing();
 // True while the running row's scene has edits its file does not hold.
 bool ShellSceneModified();
 
+// ---- The recording of the run: the timeline ----
+// Every step that moved the running test's world is recorded (within a memory budget); a
+// recorded step can be shown in place of the live world, which waits untouched meanwhile.
+// Shows the recorded step after which the run had made `worldSteps` world steps (as
+// Test::WorldSteps() counts them); false, changing nothing, when that step is not held.
+bool ShellSeekStep(int64_t worldSteps);
+// The world steps of the recorded step shown; -1 while the live world is shown.
+int64_t ShellShownStep();
+// The span held, as counts of world steps; false when nothing is recorded yet.
+bool ShellRecordedSpan(int64_t* first, int64_t* last);
+// Back to the live world.
+void ShellLeavePast();
+
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1);

@@ -27,6 +27,8 @@ const std::vector<Control>& ShellKeyControls() {
         {"Delete", "Edit mode: remove the selection"},
         {"b / c / l", "Edit mode: add a box / circle / edge at the cursor"},
         {"j / w / t", "Edit mode: join two selected: revolute at the cursor, weld, distance"},
+        {", / .", "paused or in the past: one recorded step back / forward (Shift: ten)"},
+        {"END", "leave the past: back to the live world"},
         {"F1", "show / hide this help"},
         {"F5", "a scene: read its file again now"},
         {"F12", "save the window as a PNG picture in the current folder"},

@@ -18,6 +18,7 @@
 #include "ShellParts.h"
 #include "Test.h"
 #include "TextLines.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -93,7 +94,10 @@ bool ShellStill() {
     const Test* test = s.test;
     if (!test || s.testSelection != s.testIndex) return false;
     const Settings& settings = s.settings;
-    const bool stepping = !ShellEditing() && (!settings.pause || settings.singleStep);
+    // A past step shown holds the world still; playing the recording moves what is shown.
+    if (TimelinePlaying()) return false;
+    const bool stepping =
+        !ShellEditing() && !TimelineShowingPast() && (!settings.pause || settings.singleStep);
     if (stepping && AnyBodyAwake(*test->World())) return false;
     // The profile's figures change with every frame, paused or not.
     if (settings.drawProfile) return false;
@@ -138,6 +142,7 @@ void ShellCreateTest(int index) {
     // The start is the authored scene's, when the row has one with edits (or is being edited).
     EditTestMade();
     EditUpdateTitle();
+    TimelineTestMade();
 }
 
 std::string ShellSubmit(const Command& command) {
@@ -244,6 +249,7 @@ void SimulationLoop() {
     s.test->BeginOverlay();
     s.test->ApplyQueued();
     EditBeforeStep();
+    TimelineBeforeFrame();
     if (ShellEditing()) {
         // The scene at its start: drawn, never stepped.
         Settings stopped = s.settings;
@@ -253,8 +259,13 @@ void SimulationLoop() {
         stopped.pause = s.settings.pause;
         stopped.singleStep = s.settings.singleStep;
         s.settings = stopped;
+    } else if (TimelineShowingPast()) {
+        // The world waits, untouched, while the recording shows where it was.
+        TimelineDrawPast();
     } else {
+        const int32 stepsBefore = s.test->StepCount();
         s.test->Step(&s.settings);
+        TimelineAfterStep(stepsBefore);
     }
     EditAfterStep();
 

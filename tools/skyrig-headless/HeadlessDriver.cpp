@@ -180,6 +180,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     // or exposed) must not run extra ones.
     glutDisplayFunc([] {});
 
+    bool seekFailed = false;
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
             if (press.frame == frame) Press(press);
@@ -187,12 +188,24 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             if (click.frame == frame) ClickAt(click);
         for (const Drag& drag : options.drags)
             if (drag.frame == frame) DragAlong(drag);
+        for (const Seek& seek : options.seeks)
+            if (seek.frame == frame && !ShellSeekStep(seek.step)) {
+                int64_t first = 0, last = -1;
+                const bool held = ShellRecordedSpan(&first, &last);
+                fprintf(
+                    stderr, "skyrig-headless: step %lld is not recorded before frame %d (%s)\n",
+                    seek.step, frame,
+                    held
+                        ? ("held: " + std::to_string(first) + " to " + std::to_string(last)).c_str()
+                        : "nothing recorded yet");
+                seekFailed = true;
+            }
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
     }
 
-    int status = 0;
+    int status = seekFailed ? 1 : 0;
     if (csv && (csv == stdout ? fflush(csv) != 0 || ferror(csv) : fclose(csv) != 0)) {
         fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
         status = 1;

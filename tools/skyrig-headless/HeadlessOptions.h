@@ -3,7 +3,7 @@
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
 //                   [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE]
-//                   [--png FILE] [--save FILE] [SCENE.json ...]
+//                   [--seek N@S]... [--png FILE] [--save FILE] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -31,6 +31,12 @@ struct Drag {
     int modifiers = 0;  // GLUT_ACTIVE_* held from the press to the release
 };
 
+// Shows the recorded step after `step` world steps in place of the live world, before a frame.
+struct Seek {
+    long long step;
+    int frame;  // before this frame, after its drags
+};
+
 struct HeadlessOptions {
     std::string dir = ".";
     int steps = 600;
@@ -40,6 +46,7 @@ struct HeadlessOptions {
     std::vector<std::string> settings;
     std::vector<Click> clicks;
     std::vector<Drag> drags;
+    std::vector<Seek> seeks;
     // Start in Edit mode.
     bool edit = false;
     std::string csvPath;  // empty: no CSV
@@ -61,6 +68,8 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
 // "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S; after the
 // modifiers "ctrl+", "shift+" and "alt+" as wanted ("shift+X,Y@S").
 bool ParseClick(const std::string& text, Click* click, std::string* error);
+// "N@S": the recorded step after N world steps shown before frame S.
+bool ParseSeek(const std::string& text, Seek* seek, std::string* error);
 // "X1,Y1:X2,Y2@S", after modifiers as a click takes them: a drag before frame S.
 bool ParseDrag(const std::string& text, Drag* drag, std::string* error);
 
