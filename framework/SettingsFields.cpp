@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -110,4 +111,17 @@ std::vector<std::string> SettingNames() {
     names.push_back("hz");
     for (const IntField& f : k_intFields) names.push_back(f.name);
     return names;
+}
+
+std::string SettingValueText(const Settings& settings, const std::string& name) {
+    for (const IntField& f : k_intFields)
+        if (name == f.name) return std::to_string(settings.*f.field);
+    for (const FloatField& f : k_floatFields) {
+        if (name != f.name) continue;
+        // Nine significant digits read back as the same float.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(settings.*f.field));
+        return text;
+    }
+    return {};
 }

@@ -24,7 +24,17 @@ ScenePlayer::TimePoint SteadyNow() {
     return std::chrono::steady_clock::now();
 }
 
+thread_local bool t_worldOnly = false;
+
 }  // namespace
+
+ScenePlayer::WorldOnlyScope::WorldOnlyScope() : m_previous(t_worldOnly) {
+    t_worldOnly = true;
+}
+
+ScenePlayer::WorldOnlyScope::~WorldOnlyScope() {
+    t_worldOnly = m_previous;
+}
 
 ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
     ReadFirst();
@@ -33,6 +43,7 @@ ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneRepor
 ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
     : m_path(path),
       m_folder(FolderOf(path)),
+      m_worldOnly(t_worldOnly),
       m_style(style),
       m_clock(SteadyNow),
       m_watch(path),
@@ -106,8 +117,9 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
     if (m_world->GetBodyCount() > sceneBodies) registry->setUnwrittenBody(m_groundBody);
 
     m_watch.Read(read.signature, std::move(read.picturePaths));
-    for (std::string& refusal : m_pictures.Upload(*registry, m_folder, read.pictures))
-        m_report.push_back(std::move(refusal));
+    if (!m_worldOnly)
+        for (std::string& refusal : m_pictures.Upload(*registry, m_folder, read.pictures))
+            m_report.push_back(std::move(refusal));
     m_registry = std::move(registry);
     m_loaded = true;
     SceneRead(*m_registry);
@@ -248,6 +260,15 @@ void ScenePlayer::Step(Settings* settings) {
     DrawTextLines(OverlayLines());
     DrawReport();
     DrawOverlay(settings);
+    AfterFrame(*settings);
+}
+
+void ScenePlayer::StepWithoutDrawing(Settings* settings) {
+    const bool running = !settings->pause || settings->singleStep;
+    WatchFile();
+    BeforeStep(*settings, running);
+    GuardedStep(settings);
+    AfterStep(*settings, running);
     AfterFrame(*settings);
 }
 

@@ -58,5 +58,6 @@ void SkyrigPlatform::SceneRead(Worldsnap& registry) {
     m_targetBodies.clear();
     registry.getBodiesByName("target", m_targetBodies);
     m_dynamicTargetBody = registry.getBodyByName("dynamicTarget");
-    if (!m_smokePicture) m_smokePicture = LoadSmokePicture(k_smokeFile, Folder());
+    // A player that reads worlds only (a replay) makes no texture.
+    if (!m_smokePicture && !WorldOnly()) m_smokePicture = LoadSmokePicture(k_smokeFile, Folder());
 }

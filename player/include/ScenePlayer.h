@@ -45,6 +45,21 @@ struct SceneReportStyle {
 
 class ScenePlayer : public Test {
 public:
+    // While one lives, the players made on its thread read worlds only: they upload no pictures
+    // and make no GL call, so that a replay can run on a worker thread (the GL context and the
+    // texture cache belong to the frame's thread). Such a player is stepped with
+    // StepWithoutDrawing.
+    class WorldOnlyScope {
+    public:
+        WorldOnlyScope();
+        ~WorldOnlyScope();
+        WorldOnlyScope(const WorldOnlyScope&) = delete;
+        WorldOnlyScope& operator=(const WorldOnlyScope&) = delete;
+
+    private:
+        bool m_previous;
+    };
+
     using Picture = PictureSet::Picture;
     using TimePoint = std::chrono::steady_clock::time_point;
     // Where the file watch reads the time; the steady clock unless a caller gives another.
@@ -58,6 +73,11 @@ public:
     ~ScenePlayer() override;
 
     void Step(Settings* settings) override;
+    // The world's work of one frame, as Step does it, without drawing: the file watch (left out
+    // while replaying), BeforeStep, the guarded step, AfterStep and AfterFrame.
+    void StepWithoutDrawing(Settings* settings);
+    // Made while a WorldOnlyScope lived: no pictures.
+    bool WorldOnly() const { return m_worldOnly; }
     void ShiftOrigin(const b2Vec2& newOrigin) override;
     // A scene with pictures is seen through them: outlines of shapes and joints start switched
     // off. A scene without pictures keeps the switches as they are.
@@ -155,7 +175,8 @@ protected:
     virtual void DrawPictureLayer(const Settings& settings, bool running);
     // Lines the overlay shows first, before the report.
     virtual std::vector<std::string> OverlayLines() const { return {}; }
-    // After everything is drawn.
+    // After everything is drawn (in a frame without drawing, after AfterStep): the world's work
+    // that ends the frame. It draws nothing.
     virtual void AfterFrame(const Settings& settings) { B2_NOT_USED(settings); }
 
     // The pictures `which` accepts (every one when empty), in drawing order.
@@ -191,6 +212,7 @@ private:
 
     std::string m_path;
     std::string m_folder;
+    const bool m_worldOnly;
     SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;

@@ -20,3 +20,7 @@ bool SetSettingFromAssignment(Settings* settings, const std::string& assignment,
 
 // Every name SetSettingByName knows, in declaration order.
 std::vector<std::string> SettingNames();
+
+// The named field's value as text that SetSettingByName reads back exactly; empty for an unknown
+// name.
+std::string SettingValueText(const Settings& settings, const std::string& name);
