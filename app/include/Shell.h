@@ -313,6 +313,12 @@ int64_t ShellShownStep();
 bool ShellRecordedSpan(int64_t* first, int64_t* last);
 // Back to the live world.
 void ShellLeavePast();
+// True while a past step is rebuilt from the run's log away from the frame ("Run from here", or
+// a snapshot of a past step); the frame after it has ended takes its world.
+bool ShellRebuildingPast();
+// Waits for the rebuild under way to end. A driver whose runs must be the same every time (the
+// headless driver) calls it after each frame.
+void ShellWaitForRebuild();
 
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.

@@ -149,6 +149,14 @@ void EditTestMade() {
     if (SceneEdit().editing || document->Modified()) RebuildFromDocument();
 }
 
+void EditTestContinues() {
+    ShellState& s = Shell();
+    if (!s.test) return;
+    s.test->SetReloadGate(FileMayReplaceWorld);
+    if (authoring::SceneDocument* document = LoadedRowDocument())
+        GiveStartToTest(*s.test, *document);
+}
+
 bool ShellEditing() {
     return SceneEdit().editing;
 }

@@ -19,6 +19,7 @@
 #include "Test.h"
 #include "TextLines.h"
 #include "Timeline.h"
+#include "TimelineBranch.h"
 
 namespace skyrig {
 
@@ -95,7 +96,7 @@ bool ShellStill() {
     if (!test || s.testSelection != s.testIndex) return false;
     const Settings& settings = s.settings;
     // A past step shown holds the world still; playing the recording moves what is shown.
-    if (TimelinePlaying()) return false;
+    if (TimelinePlaying() || TimelineBranching()) return false;
     const bool stepping =
         !ShellEditing() && !TimelineShowingPast() && (!settings.pause || settings.singleStep);
     if (stepping && AnyBodyAwake(*test->World())) return false;
@@ -417,6 +418,11 @@ bool ShellSceneModified() {
 void SaveSnapshot(int) {
     Test* test = Shell().test;
     if (!test) return;
+    // A past step's world is rebuilt from the run's log first, away from the frame.
+    if (TimelineShowingPast()) {
+        TimelineRunFromHere(true);
+        return;
+    }
     std::string saved, error;
     if (test->SaveSnapshot(&saved, &error))
         ShellNotice("Snapshot saved as " + saved);

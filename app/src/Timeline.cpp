@@ -13,6 +13,7 @@
 #include "ShellModules.h"
 #include "ShellParts.h"
 #include "Test.h"
+#include "TimelineBranch.h"
 
 namespace skyrig {
 
@@ -62,6 +63,9 @@ bool Paused() {
 
 }  // namespace
 
+TimelineState::TimelineState() = default;
+TimelineState::~TimelineState() = default;
+
 TimelineState& Timeline() {
     return CurrentParts().timeline;
 }
@@ -73,6 +77,12 @@ double TimelineSpeed() {
 
 void TimelineTestMade() {
     TimelineState& t = Timeline();
+    // A replay of the run that has gone is of no use now.
+    if (t.branch) t.branch->cancel = true;
+    t.branch.reset();
+    t.branchMessage.clear();
+    t.adoptedTexts.clear();
+    t.logSeen = 0;
     t.ring.Clear();
     t.inPast = false;
     t.playing = 0;
@@ -81,6 +91,7 @@ void TimelineTestMade() {
 
 void TimelineBeforeFrame() {
     TimelineState& t = Timeline();
+    TimelineTakeBranch();
     if (ShellEditing() && t.inPast) TimelineLeavePast();
     if (!t.inPast || t.playing == 0 || t.ring.Empty()) return;
     const double last = double(t.ring.Size() - 1);
@@ -99,7 +110,9 @@ void TimelineBeforeFrame() {
 
 void TimelineAfterStep(int32_t stepCountBefore) {
     Test* test = Shell().test;
-    if (!test || test->StepCount() == stepCountBefore) return;
+    if (!test) return;
+    TimelineNoteAdoptedReads();
+    if (test->StepCount() == stepCountBefore) return;
     Timeline().ring.Record(*test->World(), test->WorldSteps());
 }
 
@@ -146,6 +159,7 @@ bool TimelineSeekStep(int64_t worldSteps) {
 
 void TimelineLeavePast() {
     TimelineState& t = Timeline();
+    t.branchMessage.clear();
     t.inPast = false;
     t.playing = 0;
 }
@@ -227,7 +241,12 @@ void TimelineDrawPast() {
     snprintf(line, sizeof line, "Step %lld of %lld: the past, read-only (END: the live world)",
              static_cast<long long>(step->worldSteps),
              static_cast<long long>(t.ring.Newest().worldSteps));
-    test->DrawTextLines({line});
+    std::vector<std::string> lines = {line};
+    if (TimelineBranching())
+        lines.push_back("Rebuilding this step from the run's log ...");
+    else if (!t.branchMessage.empty())
+        lines.push_back(t.branchMessage);
+    test->DrawTextLines(lines);
 }
 
 void TimelineRefuse() {

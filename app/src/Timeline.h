@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "StepRing.h"
 
@@ -18,7 +20,11 @@ class b2Body;
 
 namespace skyrig {
 
+struct BranchJob;
+
 struct TimelineState {
+    TimelineState();
+    ~TimelineState();
     StepRing ring;
     // The scene text the run started from: the authored document's when the scene was edited,
     // else the file's as read. Empty for a test built in code.
@@ -33,6 +39,13 @@ struct TimelineState {
     // The bar's rectangle in the last frame (for the input routing).
     float barX0 = 0, barY0 = 0, barX1 = 0, barY1 = 0;
     bool barShown = false;
+    // The texts the run's AdoptRead commands read, in the log's order, and how much of the log
+    // has been looked at for them.
+    std::vector<std::string> adoptedTexts;
+    size_t logSeen = 0;
+    // Run from here: the replay under way, and what the last one found when it differed.
+    std::unique_ptr<BranchJob> branch;
+    std::string branchMessage;
 };
 
 TimelineState& Timeline();

@@ -9,6 +9,7 @@
 #include "ShellModules.h"
 #include "ShellParts.h"
 #include "Timeline.h"
+#include "TimelineBranch.h"
 
 namespace skyrig {
 
@@ -76,19 +77,39 @@ void DrawTimelineBar() {
     RecordBarItem("Speed");
     ImGui::SameLine();
 
+    const float runWidth = ImGui::CalcTextSize("Run from here").x + 2.0f * style.FramePadding.x;
     const float liveWidth = ImGui::CalcTextSize("Live").x + 2.0f * style.FramePadding.x;
-    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - liveWidth - style.ItemSpacing.x);
+    const float rest = runWidth + liveWidth + 2.0f * style.ItemSpacing.x;
     const int last = int(t.ring.Size()) - 1;
     int index = t.inPast ? int(t.shown) : last;
     char label[96];
-    snprintf(label, sizeof label, "step %lld of %lld%s",
-             static_cast<long long>(t.ring.StepAt(size_t(index)).worldSteps),
-             static_cast<long long>(t.ring.Newest().worldSteps), t.inPast ? "" : " (live)");
-    if (ImGui::SliderInt("##timeline", &index, 0, last, label, ImGuiSliderFlags_AlwaysClamp)) {
-        t.playing = 0;
-        TimelineSeek(size_t(index));
+    if (TimelineBranching()) {
+        // The past stays shown while its step is rebuilt.
+        snprintf(label, sizeof label, "rebuilding step %lld: %.0f %%",
+                 static_cast<long long>(t.ring.StepAt(size_t(index)).worldSteps),
+                 double(100.0f * TimelineBranchProgress()));
+        ImGui::ProgressBar(TimelineBranchProgress(),
+                           ImVec2(ImGui::GetContentRegionAvail().x - rest, 0.0f), label);
+        RecordBarItem("Progress");
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel", ImVec2(runWidth, 0.0f))) TimelineCancelBranch();
+        RecordBarItem("Cancel");
+    } else {
+        snprintf(label, sizeof label, "step %lld of %lld%s",
+                 static_cast<long long>(t.ring.StepAt(size_t(index)).worldSteps),
+                 static_cast<long long>(t.ring.Newest().worldSteps), t.inPast ? "" : " (live)");
+        ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - rest);
+        if (ImGui::SliderInt("##timeline", &index, 0, last, label, ImGuiSliderFlags_AlwaysClamp)) {
+            t.playing = 0;
+            TimelineSeek(size_t(index));
+        }
+        RecordBarItem("Timeline");
+        ImGui::SameLine();
+        ImGui::BeginDisabled(!t.inPast);
+        if (ImGui::Button("Run from here")) TimelineRunFromHere();
+        ImGui::EndDisabled();
+        RecordBarItem("Run from here");
     }
-    RecordBarItem("Timeline");
     ImGui::SameLine();
     ImGui::BeginDisabled(!t.inPast);
     if (ImGui::Button("Live")) TimelineLeavePast();

@@ -202,6 +202,9 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             }
         glutMainLoopEvent();
         SimulationLoop();
+        // A past step rebuilt from the log is taken by the next frame, whatever the machine's
+        // speed, so that every run of the same command line is the same.
+        ShellWaitForRebuild();
         if (csv) WriteCsvRow(csv, frame, shell.test);
     }
 
