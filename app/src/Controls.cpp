@@ -29,6 +29,7 @@ const std::vector<Control>& ShellKeyControls() {
         {"j / w / t", "Edit mode: join two selected: revolute at the cursor, weld, distance"},
         {", / .", "paused or in the past: one recorded step back / forward (Shift: ten)"},
         {"END", "leave the past: back to the live world"},
+        {"Ctrl + R", "in the past: run from the step shown (the rest is dropped)"},
         {"F1", "show / hide this help"},
         {"F5", "a scene: read its file again now"},
         {"F12", "save the window as a PNG picture in the current folder"},

@@ -272,6 +272,10 @@ bool TimelineKeyboard(unsigned char key) {
             if (!t.inPast) return false;
             TimelineRefuse();
             return true;
+        case 18:  // Ctrl+R (freeglut gives the control character)
+            if (!t.inPast) return false;
+            TimelineRunFromHere();
+            return true;
         default:
             return false;
     }

@@ -200,11 +200,11 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
                         : "nothing recorded yet");
                 seekFailed = true;
             }
-        glutMainLoopEvent();
-        SimulationLoop();
-        // A past step rebuilt from the log is taken by the next frame, whatever the machine's
+        // A past step being rebuilt from the log is taken by this frame, whatever the machine's
         // speed, so that every run of the same command line is the same.
         ShellWaitForRebuild();
+        glutMainLoopEvent();
+        SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
     }
 
