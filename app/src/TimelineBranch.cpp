@@ -10,6 +10,7 @@
 #include "ScenePlayer.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
+#include "ShellRecording.h"
 #include "Timeline.h"
 
 namespace skyrig {
@@ -240,6 +241,11 @@ void TimelineTakeBranch() {
         t.branchMessage.clear();
         ShellNotice("Running from step " + std::to_string(job->untilStep));
     }
+}
+
+RunStart ShellRunStart() {
+    TimelineNoteAdoptedReads();
+    return TimelineRunStart();
 }
 
 bool ShellRebuildingPast() {

@@ -122,7 +122,10 @@ TEST(HeadlessOptions, TheCommaItselfCanBeAKeyAndSeeksTakeAStepAndAFrame) {
     EXPECT_EQ(keys[3].frame, 6);
 
     HeadlessOptions options;
-    ASSERT_TRUE(Parse({"--seek", "341@400", "--seek", "0@2"}, &options, &error)) << error;
+    ASSERT_TRUE(
+        Parse({"--seek", "341@400", "--seek", "0@2", "--record", "run.skyrec"}, &options, &error))
+        << error;
+    EXPECT_EQ(options.recordPath, "run.skyrec");
     ASSERT_EQ(options.seeks.size(), 2u);
     EXPECT_EQ(options.seeks[0].step, 341);
     EXPECT_EQ(options.seeks[0].frame, 400);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "RecordingFile.h"
+#include "ScenePlayer.h"
 #include "TempDir.h"
 #include "ToolRun.h"
 
@@ -85,6 +87,51 @@ TEST_F(HeadlessTimeline, RunFromHereContinuesAsTheStraightRunBitForBit) {
     // A change after the branch gives another world.
     EXPECT_NE(World("--steps 300 --keys p@100,ctrl+r@102,ctrl+LEFT@150 --seek 90@101", "changed"),
               straight);
+}
+
+Test* MakePlayer(const char* file) {
+    return new ScenePlayer(file);
+}
+
+// --record writes the run (a bomb, the origin moved, the rate set, a branch from a past step)
+// as a recording whose start and log replay to the check values of every step it holds.
+TEST_F(HeadlessTimeline, ARecordedRunReplaysToItsCheckValues) {
+    const fs::path file = dir() / "run.skyrec";
+    Run("--steps 200 --set hz=45 --keys space@30,ctrl+LEFT@50,p@100,ctrl+r@102 --seek 90@101 "
+        "--record " +
+        file.string());
+    RecordingFile recording;
+    std::string error;
+    ASSERT_TRUE(ReadRecording(file.string(), &recording, &error)) << error;
+    EXPECT_EQ(recording.testKind, "scene");
+    // 90 steps before the branch, then one a frame from frame 102 on.
+    EXPECT_EQ(recording.steps, 90 + 98);
+    bool bomb = false;
+    for (const LoggedCommand& entry : recording.start.commands)
+        bomb = bomb || entry.command.kind == CommandKind::LaunchBomb;
+    EXPECT_TRUE(bomb);
+    const ReplayOutcome outcome =
+        ReplayRun(recording.start, MakePlayer, recording.steps, RecordingCheck(recording));
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.difference, "");
+    EXPECT_EQ(outcome.steps, recording.steps);
+
+    // The demo's run is recorded as the demo's.
+    const ToolResult r =
+        RunTool(BuildProgram("skyrig-headless"),
+                "--dir " + std::string(std::getenv("SKYRIG_SOURCE_DIR")) +
+                    "/assets --steps 60 --record " + (dir() / "demo.skyrec").string(),
+                dir());
+    ASSERT_EQ(r.code, 0) << r.err;
+    RecordingFile demo;
+    ASSERT_TRUE(ReadRecording((dir() / "demo.skyrec").string(), &demo, &error)) << error;
+    EXPECT_EQ(demo.testKind, "demo");
+    EXPECT_EQ(demo.steps, 60);
+
+    // An output that cannot be written fails the run with the reason.
+    const ToolResult bad = Run("--steps 2 --record " + (dir() / "no" / "run.skyrec").string(), 1);
+    EXPECT_NE(bad.err.find("skyrig-headless: could not write the recording"), std::string::npos)
+        << bad.err;
 }
 
 }  // namespace

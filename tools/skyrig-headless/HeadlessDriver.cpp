@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "RecordingFile.h"
 #include "SettingsCommands.h"
 #include "SettingsFields.h"
 #include "Shell.h"
+#include "ShellRecording.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 #include "Worldsnap.h"
@@ -55,6 +58,36 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
             step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
             powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
             dyn.x, dyn.y, view.centre.x, view.centre.y, view.zoom);
+}
+
+// The check values of every world step of the running test's run, kept after each frame: a
+// run going on from a past step, or started again, keeps those of the steps before it.
+void AddFrameSteps(RecordingFile* recording) {
+    const Test* test = Shell().test;
+    const int64_t steps = test->WorldSteps();
+    if (steps == recording->steps) return;
+    if (steps <= recording->steps) {
+        const int64_t kept = std::max<int64_t>(0, steps - 1);
+        recording->steps = kept;
+        recording->stepStarts.resize(size_t(kept) + 1);
+        recording->checkValues.resize(size_t(recording->stepStarts.back()));
+    }
+    // A frame makes one world step; its values are those of the world after it.
+    if (steps == recording->steps + 1) recording->AddStep(test->World());
+}
+
+bool SaveRecording(const std::string& path, RecordingFile recording, std::string* error) {
+    recording.start = ShellRunStart();
+    if (recording.start.scenePath.empty()) {
+        *error = "the running test is not played from a scene file";
+        return false;
+    }
+    if (!recording.start.canReplay) {
+        *error = "the run's log outgrew its memory budget and cannot replay the run";
+        return false;
+    }
+    recording.testKind = dynamic_cast<const SkyrigPlatform*>(Shell().test) ? "demo" : "scene";
+    return WriteRecording(path, recording, error);
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
@@ -118,6 +151,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     const std::string csvPath = fromStart(options.csvPath);
     const std::string pngPath = fromStart(options.pngPath);
     const std::string savePath = fromStart(options.savePath);
+    const std::string recordPath = fromStart(options.recordPath);
     std::vector<std::string> scenes;
     for (const std::string& scene : options.scenes) scenes.push_back(fromStart(scene));
 
@@ -181,6 +215,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     glutDisplayFunc([] {});
 
     bool seekFailed = false;
+    RecordingFile recording;
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
             if (press.frame == frame) Press(press);
@@ -206,6 +241,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
+        if (!recordPath.empty()) AddFrameSteps(&recording);
     }
 
     int status = seekFailed ? 1 : 0;
@@ -222,6 +258,12 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     std::string saveError;
     if (!savePath.empty() && !shell.test->SaveWorld(savePath, &saveError)) {
         fprintf(stderr, "skyrig-headless: could not save the world: %s\n", saveError.c_str());
+        status = 1;
+    }
+    std::string recordError;
+    if (!recordPath.empty() && !SaveRecording(recordPath, recording, &recordError)) {
+        fprintf(stderr, "skyrig-headless: could not write the recording: %s\n",
+                recordError.c_str());
         status = 1;
     }
     // The running test goes here, and with it any scene read still under way; then the panel

@@ -226,7 +226,7 @@ bool ParseClick(const std::string& given, Click* click, std::string* error) {
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
     "[--set NAME=VALUE]... [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE] "
-    "[--seek N@S]... [--png FILE] [--save FILE] [SCENE.json ...]\n"
+    "[--seek N@S]... [--png FILE] [--save FILE] [--record FILE] [SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --keys presses key K before frame S (a character, a name such as space,\n"
     "tab, delete, F5 or HOME, after ctrl+, shift+ or alt+ as wanted: ctrl+shift+z); --click\n"
@@ -236,15 +236,16 @@ const char* const k_headlessUsage =
     "the keys , and . step through it, END returns to the live world);\n"
     "--edit starts in Edit mode (the scene at its start, stopped; Ctrl+S saves it); --csv\n"
     "writes a row per frame (- for standard output), --png saves the window and --save the\n"
-    "world (as a snapshot is written) after the last frame.\n"
+    "world (as a snapshot is written) after the last frame; --record writes the run as a\n"
+    "recording file (its start, its commands and the check values of every world step).\n"
     "Exit status: 0 done; 1 a scene could not be read or an output could not be written (the\n"
     "reason on stderr); 2 wrong usage.\n";
 
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
-    static const char* const kValueOptions[] = {"--dir",  "--steps", "--hz",  "--keys",
-                                                "--set",  "--click", "--csv", "--png",
-                                                "--save", "--drag",  "--seek"};
+    static const char* const kValueOptions[] = {"--dir",  "--steps", "--hz",   "--keys",
+                                                "--set",  "--click", "--csv",  "--png",
+                                                "--save", "--drag",  "--seek", "--record"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -315,6 +316,8 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             options->pngPath = value;
         } else if (option == "--save") {
             options->savePath = value;
+        } else if (option == "--record") {
+            options->recordPath = value;
         } else {
             *error = "unknown option '" + option + "'";
             return false;

@@ -3,7 +3,7 @@
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
 //                   [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE]
-//                   [--seek N@S]... [--png FILE] [--save FILE] [SCENE.json ...]
+//                   [--seek N@S]... [--png FILE] [--save FILE] [--record FILE] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -53,6 +53,8 @@ struct HeadlessOptions {
     std::string pngPath;  // empty: no picture
     // The running world after the last frame, written as a snapshot is; empty: none.
     std::string savePath;
+    // The run written as a recording file (RecordingFile.h) after the last frame; empty: none.
+    std::string recordPath;
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
     bool help = false;  // --help or -h: print the usage and do nothing else
