@@ -25,15 +25,19 @@ ScenePlayer::TimePoint SteadyNow() {
 }
 
 thread_local bool t_worldOnly = false;
+thread_local bool t_readNoFile = false;
 
 }  // namespace
 
-ScenePlayer::WorldOnlyScope::WorldOnlyScope() : m_previous(t_worldOnly) {
+ScenePlayer::WorldOnlyScope::WorldOnlyScope(bool readNoFile)
+    : m_previous(t_worldOnly), m_previousReadNoFile(t_readNoFile) {
     t_worldOnly = true;
+    t_readNoFile = readNoFile;
 }
 
 ScenePlayer::WorldOnlyScope::~WorldOnlyScope() {
     t_worldOnly = m_previous;
+    t_readNoFile = m_previousReadNoFile;
 }
 
 ScenePlayer::ScenePlayer(const std::string& path) : ScenePlayer(path, SceneReportStyle{}) {
@@ -44,6 +48,7 @@ ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
     : m_path(path),
       m_folder(FolderOf(path)),
       m_worldOnly(t_worldOnly),
+      m_readNoFile(t_readNoFile),
       m_style(style),
       m_clock(SteadyNow),
       m_watch(path),
@@ -53,7 +58,7 @@ ScenePlayer::ScenePlayer(const std::string& path, const SceneReportStyle& style)
 ScenePlayer::~ScenePlayer() = default;
 
 void ScenePlayer::ReadFirst() {
-    Load(true);
+    if (!m_readNoFile) Load(true);
     m_nextLook = m_clock() + k_watchPeriod;
 }
 
@@ -87,19 +92,23 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
         const std::string what = initial
                                      ? m_style.failureHeadline
                                      : "Could not reload the scene file; the running world stays.";
-        if (initial && m_style.headlineOnStdout) {
+        m_readError = read.error;
+        // A replay's player says nothing itself: the replay reports why it could not go on.
+        if (!m_readNoFile && initial && m_style.headlineOnStdout) {
             printf("%s\n", what.c_str());
             fflush(stdout);
             fprintf(stderr, "%s\n", read.error.c_str());
-        } else {
+        } else if (!m_readNoFile) {
             fprintf(stderr, "%s\n%s\n", what.c_str(), read.error.c_str());
         }
         m_report = ReadFailureLines(what, read.error);
         return false;
     }
     std::shared_ptr<Worldsnap>& registry = read.registry;
+    m_readError.clear();
     const std::vector<std::string>& warnings = registry->getReadWarnings();
-    for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
+    if (!m_readNoFile)
+        for (const std::string& warning : warnings) fprintf(stderr, "%s\n", warning.c_str());
     if (!warnings.empty())
         m_report.push_back(ReadWarningsLine(warnings.size(), FileNameOf(m_path)));
 
@@ -372,4 +381,13 @@ bool ScenePlayer::SaveWorld(const std::string& path, std::string* error) {
         return false;
     }
     return m_registry->writeToFile(m_world.get(), path.c_str(), error);
+}
+
+bool ScenePlayer::WorldText(std::string* text, std::string* error) const {
+    if (!m_loaded || !m_registry) {
+        *error = "the scene could not be read: there is no world of its own to save";
+        return false;
+    }
+    *text = m_registry->writeToString(m_world.get());
+    return true;
 }

@@ -49,15 +49,18 @@ public:
     // and make no GL call, so that a replay can run on a worker thread (the GL context and the
     // texture cache belong to the frame's thread). Such a player is stepped with
     // StepWithoutDrawing.
+    // With `readNoFile`, they do not read their file when made either: a replay gives them the
+    // scene's text (ReadSceneFrom, AdoptRead), so it runs where the file is gone or changed.
     class WorldOnlyScope {
     public:
-        WorldOnlyScope();
+        explicit WorldOnlyScope(bool readNoFile = false);
         ~WorldOnlyScope();
         WorldOnlyScope(const WorldOnlyScope&) = delete;
         WorldOnlyScope& operator=(const WorldOnlyScope&) = delete;
 
     private:
         bool m_previous;
+        bool m_previousReadNoFile;
     };
 
     using Picture = PictureSet::Picture;
@@ -90,6 +93,8 @@ public:
     // (the first free N) beside the scene.
     bool SaveSnapshot(std::string* savedPath, std::string* error) override;
     bool SaveWorld(const std::string& path, std::string* error) override;
+    // The running world as SaveWorld writes it. False, with the reason, when there is none.
+    bool WorldText(std::string* text, std::string* error) const;
     // While a read runs away from the frame, and while a notice counts down.
     bool Animating(const Settings& settings) const override;
     // Looks at the file as a frame would (when a watch period has passed): true when a read
@@ -105,6 +110,8 @@ public:
     bool SceneLoaded() const { return m_loaded; }
     // Lines the overlay shows: a read failure, or the count of read warnings.
     const std::vector<std::string>& Report() const { return m_report; }
+    // Why the last read failed, whole; empty after a good read.
+    const std::string& ReadError() const { return m_readError; }
     // Looks at the file now and reads it again, on this thread, when it changed and has stayed
     // unchanged since the previous look. True when a new world was read. A change to a picture
     // file the scene uses counts as a change of the scene. (The step looks a few times a second
@@ -217,9 +224,11 @@ private:
     std::string m_path;
     std::string m_folder;
     bool m_worldOnly;
+    const bool m_readNoFile;
     SceneReportStyle m_style;
     bool m_loaded = false;
     std::vector<std::string> m_report;
+    std::string m_readError;
     // The registry of the last good read: names and image records for a snapshot. The world
     // keeps it alive too (AdoptWorld).
     std::shared_ptr<Worldsnap> m_registry;

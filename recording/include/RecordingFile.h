@@ -40,8 +40,12 @@ struct RecordingFile {
     // Adds the check values of `world` after the next step.
     void AddStep(b2World* world);
     // The check values after step `step` (1 to steps): the first and one past the last.
-    const uint16_t* StepBegin(int64_t step) const;
-    const uint16_t* StepEnd(int64_t step) const;
+    const uint16_t* StepBegin(int64_t step) const {
+        return checkValues.data() + stepStarts[size_t(step - 1)];
+    }
+    const uint16_t* StepEnd(int64_t step) const {
+        return checkValues.data() + stepStarts[size_t(step)];
+    }
 };
 
 // The largest recording file the reader reads.
@@ -59,5 +63,6 @@ bool ReadRecordingBytes(const std::string& bytes, const std::string& name, Recor
 std::string RecordingBytes(const RecordingFile& recording);
 
 // A StepCheck against the recording's check values: "step N: body 'NAME' FIELD", or a message
-// about the count of bodies. Steps past the recorded ones are not checked.
+// about the count of bodies. Steps past the recorded ones are not checked. It refers to
+// `recording`, which must outlive it.
 StepCheck RecordingCheck(const RecordingFile& recording);

@@ -46,7 +46,8 @@ struct ReplayOutcome {
 // Stops at the first difference. The demo replays too (its hooks run as in the frame).
 //
 // The test must be a scene player (ScenePlayer, the demo included). It is made inside a
-// ScenePlayer::WorldOnlyScope, so that it uploads no pictures. The demo's target mode lives in
+// ScenePlayer::WorldOnlyScope that reads no file, so that it uploads no pictures and the replay
+// needs nothing of the scene file: the recorded text is the start. The demo's target mode lives in
 // the shell's context: a demo replay starts from the mode as it is and changes it as the log
 // does, so it must run where the shell is not using it.
 ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t untilStep,

@@ -44,14 +44,6 @@ void RecordingFile::AddStep(b2World* world) {
     ++steps;
 }
 
-const uint16_t* RecordingFile::StepBegin(int64_t step) const {
-    return checkValues.data() + stepStarts[size_t(step - 1)];
-}
-
-const uint16_t* RecordingFile::StepEnd(int64_t step) const {
-    return checkValues.data() + stepStarts[size_t(step)];
-}
-
 StepCheck RecordingCheck(const RecordingFile& recording) {
     return [&recording](int64_t step, Test& test) -> std::string {
         if (step < 1 || step > recording.steps) return {};

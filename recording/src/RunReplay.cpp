@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string ReadFailure(ScenePlayer& player, const std::string& what) {
-    std::string message = what;
-    for (const std::string& line : player.Report())
-        message += (message == what ? ": " : " ") + line;
-    return message;
-}
-
 int CountAdoptReads(const std::vector<LoggedCommand>& commands) {
     int count = 0;
     for (const LoggedCommand& entry : commands)
@@ -70,7 +63,7 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
 
     std::unique_ptr<Test> test;
     {
-        ScenePlayer::WorldOnlyScope worldOnly;
+        ScenePlayer::WorldOnlyScope worldOnly(true);
         test.reset(make(start.scenePath.c_str()));
     }
     auto* player = dynamic_cast<ScenePlayer*>(test.get());
@@ -80,12 +73,19 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
     // The run's world was read from this text: the same text gives the same world.
     player->ReadSceneFrom(std::make_shared<const std::string>(start.sceneText));
     if (!player->AdoptRead().empty())
-        return Failed(ReadFailure(*player, "cannot read the scene the run started from"));
+        return Failed("cannot read the scene the run started from: " + player->ReadError());
 
-    // As the shell makes a test: the world's switches are taken, then the run's first settings
-    // hold, and the log's commands bring the switches as the run had them.
+    // The run took the world's switches as commands when it was made, and its log holds them:
+    // here they are marked taken without a command, so that the replayed test's log is the
+    // run's, and the log's commands bring the switches as the run had them.
     ReplayOutcome outcome;
     Settings& settings = outcome.settings;
+    settings = start.settings;
+    b2World* world = player->World();
+    settings.enableSleep = world->GetAllowSleeping() ? 1 : 0;
+    settings.enableWarmStarting = world->GetWarmStarting() ? 1 : 0;
+    settings.enableContinuous = world->GetContinuousPhysics() ? 1 : 0;
+    settings.enableSubStepping = world->GetSubStepping() ? 1 : 0;
     player->TakeWorldSwitches(&settings);
     settings = start.settings;
 
@@ -116,7 +116,10 @@ ReplayOutcome ReplayRun(const RunStart& start, ReplayTestFactory make, int64_t u
             return outcome;
         }
     }
+    // Live from here: later reads take the file, and the file as it is now is the one read, so
+    // that the watch reads it again only once it changes.
     player->ReadSceneFrom(nullptr);
+    player->TakeFileAsRead();
     player->SetReplaying(false);
     outcome.test = std::move(test);
     return outcome;

@@ -36,6 +36,8 @@ struct RecordedRun {
     // WorldBits after each step; states[s - 1] after step s.
     std::vector<std::vector<uint32_t>> states;
     std::string testKind;
+    // The world after the last step as a snapshot writes it.
+    std::string finalWorld;
 };
 
 // The first dynamic body in file order that is enabled.
@@ -46,8 +48,9 @@ inline b2Body* FirstDynamicBody(b2World* world) {
 }
 
 // Plays `make(path)` for `steps` frames, giving the commands as the shell's input would.
+// `logBudget` (bytes), when given, bounds the run's command log.
 inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, int64_t steps,
-                             const std::string& testKind = "scene") {
+                             const std::string& testKind = "scene", size_t logBudget = 0) {
     RecordedRun run;
     run.testKind = testKind;
     std::unique_ptr<Test> made;
@@ -56,7 +59,11 @@ inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, in
         made.reset(make(path.c_str()));
     }
     auto* player = dynamic_cast<ScenePlayer*>(made.get());
+    if (logBudget) player->SetCommandLogBudget(logBudget);
+    // Started as a row chosen after another ran: its rate and a switch the world changes.
     Settings settings;
+    settings.hz = 50.0f;
+    settings.enableSleep = 0;
     player->TakeWorldSwitches(&settings);
     player->ChooseStartSettings(&settings);
     b2Body* dragged = nullptr;
@@ -87,6 +94,8 @@ inline RecordedRun RecordRun(ReplayTestFactory make, const std::string& path, in
         run.states.push_back(WorldBits(player->World()));
         run.recording.AddStep(player->World());
     }
+    std::string error;
+    player->WorldText(&run.finalWorld, &error);
     const CommandLog& log = player->Commands();
     run.start.scenePath = path;
     run.start.sceneText = ReadText(path);

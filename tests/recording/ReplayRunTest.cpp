@@ -79,8 +79,16 @@ TEST_P(ReplayOfARun, ToStep100AndOnTo300GivesTheStraightRunsWorldBitForBit) {
             << c.name << ": the worlds part at step " << step + 1;
     }
     EXPECT_EQ(next, run.start.commands.size());
-    // The continued test's log is the run's: a recording of it replays too.
-    EXPECT_EQ(player->Commands().Entries().size(), run.start.commands.size());
+    // The continued test's log is the run's, with the run's first settings: a recording of it
+    // replays too.
+    const CommandLog& log = player->Commands();
+    ASSERT_EQ(log.Entries().size(), run.start.commands.size());
+    for (size_t i = 0; i < log.Entries().size(); ++i) {
+        EXPECT_EQ(log.Entries()[i].step, run.start.commands[i].step) << i;
+        EXPECT_EQ(log.Entries()[i].command.kind, run.start.commands[i].command.kind) << i;
+    }
+    EXPECT_EQ(log.start.hz, run.start.settings.hz);
+    EXPECT_EQ(log.start.enableSleep, run.start.settings.enableSleep);
 }
 
 TEST_P(ReplayOfARun, ACheckAgainstTheRecordingPassesEveryStepAndOneThatDiffersStopsThere) {
@@ -170,6 +178,16 @@ TEST_F(ReplayRefusal, ALogThatCannotReplayTheRunIsAnErrorAndNoWorld) {
     }
 }
 
+TEST_F(ReplayRefusal, ARunWhoseLogOutgrewItsBudgetDoesNotReplay) {
+    // Room for a few commands: the drag's moves overflow it.
+    const RecordedRun over = RecordRun(MakePlayer, SourcePath("assets/scenes/tower.json"), 60,
+                                       "scene", 8 * sizeof(LoggedCommand));
+    ASSERT_FALSE(over.start.canReplay);
+    const ReplayOutcome outcome = ReplayRun(over.start, MakePlayer, 60);
+    EXPECT_EQ(outcome.test, nullptr);
+    EXPECT_NE(outcome.error.find("cannot replay the run"), std::string::npos) << outcome.error;
+}
+
 TEST_F(ReplayRefusal, TheSceneIsReadFromTheTextNotTheFile) {
     // The file holds another scene now; the run's text still gives the run's world.
     TempDir folder("skyrig-replay-text");
@@ -179,6 +197,33 @@ TEST_F(ReplayRefusal, TheSceneIsReadFromTheTextNotTheFile) {
     const ReplayOutcome outcome = ReplayRun(start, MakePlayer, 60);
     ASSERT_EQ(outcome.error, "");
     EXPECT_EQ(WorldBits(outcome.test->World()), run.states.back());
+}
+
+TEST(ReplayOfASceneWithItsOwnSwitches, GivesTheRunsWorldAndLog) {
+    // A world that may not sleep and steps without warm starting: taking its switches is part
+    // of the run's log, once.
+    TempDir folder("skyrig-replay-switches");
+    std::string text = ReadText(SourcePath("assets/scenes/tower.json"));
+    const size_t sleep = text.find("\"allowSleep\" : true");
+    ASSERT_NE(sleep, std::string::npos);
+    text.replace(sleep, 19, "\"allowSleep\" : false");
+    const size_t warm = text.find("\"warmStarting\" : true");
+    ASSERT_NE(warm, std::string::npos);
+    text.replace(warm, 21, "\"warmStarting\" : false");
+    const std::string path = folder.path() + "/switches.json";
+    ASSERT_TRUE(WriteText(path, text));
+    const RecordedRun run = RecordRun(MakePlayer, path, 120);
+
+    const ReplayOutcome outcome = ReplayRun(run.start, MakePlayer, 120);
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(WorldBits(outcome.test->World()), run.states.back());
+    EXPECT_EQ(outcome.settings.enableSleep, 0);
+    EXPECT_EQ(outcome.settings.enableWarmStarting, 0);
+    const CommandLog& log = outcome.test->Commands();
+    ASSERT_EQ(log.Entries().size(), run.start.commands.size());
+    for (size_t i = 0; i < log.Entries().size(); ++i)
+        EXPECT_EQ(log.Entries()[i].command.kind, run.start.commands[i].command.kind) << i;
+    EXPECT_EQ(log.start.enableWarmStarting, run.start.settings.enableWarmStarting);
 }
 
 TEST(BodyLabel, NamesANamedBodyAndNumbersAnUnnamedOne) {

@@ -10,6 +10,7 @@ enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 int runCheckVerb(int argc, char** argv);
 int runWriteVerb(int argc, char** argv);
 int runRunVerb(int argc, char** argv);
+int runReplayVerb(int argc, char** argv);
 
 // The whole usage text, for --help.
 const char* usageText();

@@ -15,10 +15,8 @@ struct Verb {
 };
 
 const Verb kVerbs[] = {
-    {"check", runCheckVerb},
-    {"write", runWriteVerb},
-    {"run", runRunVerb},
-    {"bitmap", runBitmapVerb},
+    {"check", runCheckVerb},   {"write", runWriteVerb},   {"run", runRunVerb},
+    {"replay", runReplayVerb}, {"bitmap", runBitmapVerb},
 };
 
 int runVerb(int argc, char** argv) {
