@@ -285,9 +285,11 @@ void SimulationLoop() {
         // from the bottom edge at the drawing area's right edge, never running on under the panel.
         const size_t columns = static_cast<size_t>(std::max(1, (s.tw - 2 * k_textLeft) / 8));
         const std::vector<std::string> lines = WrapLines(s.notice, columns, 4);
+        // Above the timeline bar, which the panel draws over the world's bottom edge.
+        const int bottom = s.th - 8 - TimelineBarHeight();
         for (size_t i = 0; i < lines.size(); ++i)
             s.test->Draw().DrawString(
-                k_textLeft, s.th - 8 - k_textLineHeight * static_cast<int>(lines.size() - 1 - i),
+                k_textLeft, bottom - k_textLineHeight * static_cast<int>(lines.size() - 1 - i),
                 "%s", lines[i].c_str());
     }
     PanelDraw();

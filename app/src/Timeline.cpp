@@ -303,6 +303,11 @@ bool TimelineBarOver(int x, int y) {
            float(y) < t.barY1;
 }
 
+int TimelineBarHeight() {
+    const TimelineState& t = Timeline();
+    return t.barShown ? int(t.barY1 - t.barY0) : 0;
+}
+
 std::string TimelineRecordingLine() {
     const TimelineState& t = Timeline();
     if (t.ring.Empty()) return "Recording: nothing yet";

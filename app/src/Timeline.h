@@ -92,6 +92,8 @@ void TimelineRefuse();
 // The bar (Dear ImGui, drawn by the panel) and whether a window pixel is on it.
 void DrawTimelineBar();
 bool TimelineBarOver(int x, int y);
+// Pixels the bar took at the bottom of the world view in the last frame; 0 when not shown.
+int TimelineBarHeight();
 // The Body window's plots of the selected body over the recorded span, the energy plot shown
 // over the bar in the past, and the Body window's fields of a past step.
 void DrawBodyPlots(const b2Body* body);
