@@ -299,8 +299,11 @@ bool TimelineSpecialKey(int key) {
 
 bool TimelineBarOver(int x, int y) {
     const TimelineState& t = Timeline();
-    return t.barShown && float(x) >= t.barX0 && float(x) < t.barX1 && float(y) >= t.barY0 &&
-           float(y) < t.barY1;
+    const float px = float(x), py = float(y);
+    const bool onBar = t.barShown && px >= t.barX0 && px < t.barX1 && py >= t.barY0 && py < t.barY1;
+    const bool onPlot =
+        t.plotShown && px >= t.plotX0 && px < t.plotX1 && py >= t.plotY0 && py < t.plotY1;
+    return onBar || onPlot;
 }
 
 int TimelineBarHeight() {

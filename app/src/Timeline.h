@@ -39,6 +39,9 @@ struct TimelineState {
     // The bar's rectangle in the last frame (for the input routing).
     float barX0 = 0, barY0 = 0, barX1 = 0, barY1 = 0;
     bool barShown = false;
+    // The energy plot's window over the bar in the past, in the last frame.
+    float plotX0 = 0, plotY0 = 0, plotX1 = 0, plotY1 = 0;
+    bool plotShown = false;
     // The texts the run's AdoptRead commands read, in the log's order, and how much of the log
     // has been looked at for them.
     std::vector<std::string> adoptedTexts;

@@ -48,6 +48,7 @@ void DrawTimelineBar() {
     ShellState& s = Shell();
     TimelineState& t = Timeline();
     t.barShown = false;
+    t.plotShown = false;
     if (ShellEditing() || t.ring.Empty()) return;
 
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -131,6 +132,13 @@ void DrawTimelineBar() {
         ImGui::SetNextWindowSize(ImVec2(float(s.tw) * 0.5f, k_energyHeight));
         ImGui::Begin("Energy", nullptr, flags);
         DrawEnergyPlot();
+        const ImVec2 plotPos = ImGui::GetWindowPos();
+        const ImVec2 plotSize = ImGui::GetWindowSize();
+        t.plotX0 = plotPos.x;
+        t.plotY0 = plotPos.y;
+        t.plotX1 = plotPos.x + plotSize.x;
+        t.plotY1 = plotPos.y + plotSize.y;
+        t.plotShown = true;
         ImGui::End();
     }
     ImGui::PopStyleVar(2);

@@ -185,6 +185,34 @@ TEST(Timeline, ASeekShowsThePastWithTheWorldUntouchedAndCommaAndPeriodMoveOneSte
     EXPECT_EQ(ShellShownStep(), -1);
 }
 
+TEST(Timeline, ThePlotsShowTheStepClickedAndPlayingForwardEndsInTheLiveWorld) {
+    FreshRun();
+    RunToStep(100);
+    Shell().test->Select(FirstDynamic());
+    Press('p');
+    ASSERT_TRUE(ShellSeekStep(WorldStepsOfStep(50)));
+    RunShellFrames(1);
+    // The left end of a plot is the first step held, its middle one half way.
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect("##energy plot", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 1, int((y0 + y1) / 2));
+    EXPECT_EQ(ShellShownStep(), WorldStepsOfStep(1));
+    ASSERT_TRUE(ShellPanelItemRect("##speed plot", &x0, &y0, &x1, &y1));
+    ClickAt(int((x0 + x1) / 2), int((y0 + y1) / 2));
+    EXPECT_NEAR(double(ShellShownStep()), double(WorldStepsOfStep(50)), 2.0);
+
+    // At 4x the recording plays four steps a frame; at the end the live world is back.
+    Timeline().speedIndex = 4;
+    ASSERT_TRUE(ShellSeekStep(WorldStepsOfStep(60)));
+    ClickPanel("Play forward");
+    const int64_t from = ShellShownStep();
+    RunShellFrames(2);
+    EXPECT_EQ(ShellShownStep(), from + 8);
+    RunShellFrames(20);
+    EXPECT_EQ(ShellShownStep(), -1);
+    Timeline().speedIndex = 2;
+}
+
 TEST(Timeline, TheSelectionAndTheBodyWindowShowThePastStep) {
     FreshRun();
     RunToStep(90);
