@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordedRun.h"
@@ -224,6 +225,20 @@ TEST(ReplayOfASceneWithItsOwnSwitches, GivesTheRunsWorldAndLog) {
     for (size_t i = 0; i < log.Entries().size(); ++i)
         EXPECT_EQ(log.Entries()[i].command.kind, run.start.commands[i].command.kind) << i;
     EXPECT_EQ(log.start.enableWarmStarting, run.start.settings.enableWarmStarting);
+}
+
+TEST(ReplayOnAWorkerThread, GivesTheSameWorldAndLeavesOtherPlayersAsTheyAre) {
+    const RecordedRun run = RecordRun(MakePlayer, SourcePath("assets/scenes/buggy.json"), 90);
+    ReplayOutcome outcome;
+    std::thread worker([&] { outcome = ReplayRun(run.start, MakePlayer, 90); });
+    worker.join();
+    ASSERT_EQ(outcome.error, "");
+    EXPECT_EQ(WorldBits(outcome.test->World()), run.states.back());
+    EXPECT_TRUE(dynamic_cast<ScenePlayer&>(*outcome.test).WorldOnly());
+    // The scope ended with the replay: a player made now is an ordinary one.
+    TempDir folder("skyrig-replay-thread");
+    ASSERT_TRUE(WriteText(folder.path() + "/empty.json", "{}"));
+    EXPECT_FALSE(ScenePlayer(folder.path() + "/empty.json").WorldOnly());
 }
 
 TEST(BodyLabel, NamesANamedBodyAndNumbersAnUnnamedOne) {

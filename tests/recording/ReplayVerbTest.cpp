@@ -153,7 +153,12 @@ TEST_F(WorldsnapReplay, DamagedFilesAndWrongCommandLinesAreRefusedWithTheirExitC
         const ToolResult r = Replay(c.args);
         EXPECT_TRUE(r.exited(c.code)) << c.args << ": " << r.code << " " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        // A usage error is one line; a failure starts with the tool's name (the scene reader's
+        // message may take more lines).
+        if (c.code == 2)
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+        else
+            EXPECT_EQ(r.err.rfind("worldsnap replay: ", 0), 0u) << c.args << ": " << r.err;
     }
 }
 

@@ -14,10 +14,15 @@ struct Verb {
     int (*run)(int argc, char** argv);
 };
 
+// clang-format off
 const Verb kVerbs[] = {
-    {"check", runCheckVerb},   {"write", runWriteVerb},   {"run", runRunVerb},
-    {"replay", runReplayVerb}, {"bitmap", runBitmapVerb},
+    {"check", runCheckVerb},
+    {"write", runWriteVerb},
+    {"run", runRunVerb},
+    {"replay", runReplayVerb},
+    {"bitmap", runBitmapVerb},
 };
+// clang-format on
 
 int runVerb(int argc, char** argv) {
     // --help or -h anywhere asks for the usage.
