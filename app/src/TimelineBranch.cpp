@@ -248,6 +248,60 @@ RunStart ShellRunStart() {
     return TimelineRunStart();
 }
 
+bool ShellOpenRecording(const RecordingFile& recording, std::string* error) {
+    ShellState& s = Shell();
+    TimelineState& t = Timeline();
+    if (!s.test || !s.entry) {
+        *error = "there is no test to open it in";
+        return false;
+    }
+    ReplayTestFactory make = s.entry->fileFactory;
+    if (!make) {
+        g_codeFactory = s.entry->factory;
+        make = MakeFromCode;
+    }
+    // Every replayed step that moved the world goes on the timeline as the run recorded it.
+    StepRing ring;
+    ring.SetBudgetBytes(t.ring.BudgetBytes());
+    const StepCheck matches = RecordingCheck(recording);
+    int32_t moved = 0;
+    const StepCheck checkAndRecord = [&](int64_t step, Test& test) {
+        const std::string difference = matches(step, test);
+        if (difference.empty() && test.StepCount() != moved) {
+            moved = test.StepCount();
+            ring.Record(*test.World(), step);
+        }
+        return difference;
+    };
+    ReplayOutcome outcome = ReplayRun(recording.start, make, recording.steps, checkAndRecord);
+    if (!outcome.error.empty() || !outcome.test) {
+        *error = outcome.error.empty() ? "it could not be replayed" : outcome.error;
+        return false;
+    }
+    if (!outcome.difference.empty()) {
+        *error = "the replay differs from the recording at " + outcome.difference;
+        return false;
+    }
+    std::unique_ptr<Test> fresh = std::move(outcome.test);
+    if (auto* player = dynamic_cast<ScenePlayer*>(fresh.get())) player->ShowPictures();
+    s.leftPressWaiting = false;
+    delete s.test;
+    s.test = fresh.release();
+    s.settings = SteppingFrom(outcome.settings, s.settings);
+    EditTestContinues();
+    t.branch.reset();
+    t.branchMessage.clear();
+    t.ring = std::move(ring);
+    t.startText = recording.start.sceneText;
+    t.adoptedTexts = recording.start.adoptedTexts;
+    t.logSeen = s.test->Commands().Entries().size();
+    TimelineLeavePast();
+    // Opened to be looked through: the run waits at its last step (a logged pause, so that the
+    // run goes on replaying exactly).
+    if (!s.settings.pause) ShellSubmit(Command{CommandKind::Pause});
+    return true;
+}
+
 bool ShellRebuildingPast() {
     return TimelineBranching();
 }

@@ -99,7 +99,7 @@ TEST_F(HeadlessTimeline, ARecordedRunReplaysToItsCheckValues) {
     const fs::path file = dir() / "run.skyrec";
     Run("--steps 200 --set hz=45 --keys space@30,ctrl+LEFT@50,p@100,ctrl+r@102 --seek 90@101 "
         "--record " +
-        file.string());
+        file.string() + " --save " + (dir() / "end.json").string());
     RecordingFile recording;
     std::string error;
     ASSERT_TRUE(ReadRecording(file.string(), &recording, &error)) << error;
@@ -115,6 +115,14 @@ TEST_F(HeadlessTimeline, ARecordedRunReplaysToItsCheckValues) {
     ASSERT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.difference, "");
     EXPECT_EQ(outcome.steps, recording.steps);
+
+    // Opened on the timeline, the recording is replayed to its last step, paused there (the
+    // world the run ended with), with every step on the timeline.
+    const ToolResult opened = RunTool(
+        BuildProgram("skyrig-headless"),
+        file.string() + " --steps 3 --seek 40@1 --save " + (dir() / "opened.json").string(), dir());
+    ASSERT_EQ(opened.code, 0) << opened.err;
+    EXPECT_EQ(SlurpFile(dir() / "opened.json"), SlurpFile(dir() / "end.json"));
 
     // The demo's run is recorded as the demo's.
     const ToolResult r =

@@ -159,6 +159,21 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
         return 1;
     }
+    // A recording first on the command line opens on the timeline: its scene's row (or the
+    // demo's) runs, and the recording's run takes its place before the first frame.
+    std::unique_ptr<RecordingFile> opened;
+    if (!scenes.empty()) {
+        auto recording = std::make_unique<RecordingFile>();
+        std::string recordingError;
+        if (ReadRecording(scenes[0], recording.get(), &recordingError)) {
+            if (recording->testKind == "demo")
+                scenes.erase(scenes.begin());
+            else
+                scenes[0] = recording->start.scenePath;
+            opened = std::move(recording);
+        }
+    }
+    const bool demoOnly = scenes.empty();
     // A scene that cannot be read is a failure of the run, not a picture of an empty world.
     if (scenes.empty()) scenes.push_back("skyrig.json");
     for (const std::string& scene : scenes) {
@@ -170,7 +185,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 1;
         }
     }
-    if (options.scenes.empty()) scenes.clear();
+    if (demoOnly) scenes.clear();
     FILE* csv = nullptr;
     if (options.csvPath == "-") {
         csv = stdout;
@@ -208,6 +223,20 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 2;
         }
     }
+    std::string openError;
+    if (opened && !ShellOpenRecording(*opened, &openError)) {
+        fprintf(stderr, "skyrig-headless: cannot open the recording: %s\n", openError.c_str());
+        ShellShutdown();
+        if (csv && csv != stdout) fclose(csv);
+        return 1;
+    }
+    // A recording brings its own settings: only the options given change them.
+    if (opened) wanted = shell.settings;
+    if (opened && options.hz != HeadlessOptions().hz) wanted.hz = options.hz;
+    std::string checked;  // each was checked above
+    if (opened)
+        for (const std::string& assignment : options.settings)
+            SetSettingFromAssignment(&wanted, assignment, &checked);
     const std::string refusal = SubmitSettings(*shell.test, wanted, &shell.settings);
     if (!refusal.empty()) fprintf(stderr, "skyrig-headless: %s\n", refusal.c_str());
     // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
