@@ -305,7 +305,8 @@ bool ShellSceneModified();
 // Every step that moved the running test's world is recorded (within a memory budget); a
 // recorded step can be shown in place of the live world, which waits untouched meanwhile.
 // Shows the recorded step after which the run had made `worldSteps` world steps (as
-// Test::WorldSteps() counts them); false, changing nothing, when that step is not held.
+// Test::WorldSteps() counts them); false, changing nothing, when that step is not held (or in
+// Edit mode, which shows the scene's start).
 bool ShellSeekStep(int64_t worldSteps);
 // The world steps of the recorded step shown; -1 while the live world is shown.
 int64_t ShellShownStep();

@@ -125,14 +125,11 @@ bool TimelinePlaying() {
     return t.inPast && t.playing != 0;
 }
 
-void TimelineSeek(size_t index) {
+namespace {
+
+// Enters the past at held step `index`.
+void ShowStep(size_t index) {
     TimelineState& t = Timeline();
-    if (t.ring.Empty() || ShellEditing()) return;
-    index = std::min(index, t.ring.Size() - 1);
-    if (index + 1 == t.ring.Size()) {
-        TimelineLeavePast();
-        return;
-    }
     // Nothing held from the live world is dragged into the past.
     Test* test = Shell().test;
     if (test && test->MouseJoint()) test->MouseUp(test->MouseWorld());
@@ -141,19 +138,26 @@ void TimelineSeek(size_t index) {
     t.position = double(index);
 }
 
-bool TimelineSeekStep(int64_t worldSteps) {
-    const long index = Timeline().ring.Find(worldSteps);
-    if (index < 0) return false;
+}  // namespace
+
+void TimelineSeek(size_t index) {
     TimelineState& t = Timeline();
-    // An explicit seek shows the step even when it is the newest.
-    if (size_t(index) + 1 == t.ring.Size()) {
-        t.inPast = true;
-        t.shown = size_t(index);
-        t.position = double(index);
-        t.playing = 0;
-        return true;
-    }
-    TimelineSeek(size_t(index));
+    if (t.ring.Empty() || ShellEditing()) return;
+    index = std::min(index, t.ring.Size() - 1);
+    // The newest step is the live world's.
+    if (index + 1 == t.ring.Size())
+        TimelineLeavePast();
+    else
+        ShowStep(index);
+}
+
+bool TimelineSeekStep(int64_t worldSteps) {
+    TimelineState& t = Timeline();
+    const long index = t.ring.Find(worldSteps);
+    if (index < 0 || ShellEditing()) return false;
+    // Asked for by its count of steps, the step is shown even when it is the newest.
+    t.playing = 0;
+    ShowStep(size_t(index));
     return true;
 }
 
