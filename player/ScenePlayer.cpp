@@ -135,6 +135,16 @@ bool ScenePlayer::Adopt(LoadedScene read, bool initial) {
     return true;
 }
 
+void ScenePlayer::ShowPictures() {
+    if (!m_worldOnly) return;
+    m_worldOnly = false;
+    if (!m_registry) return;
+    // Nothing decoded beforehand: each picture is decoded as it is uploaded.
+    for (std::string& refusal : m_pictures.Upload(*m_registry, m_folder, DecodedPictures()))
+        m_report.push_back(std::move(refusal));
+    SceneRead(*m_registry);
+}
+
 bool ScenePlayer::ReloadIfChanged() {
     if (TakeEndedRead()) return true;
     // With no read ended, the command reads the file now.

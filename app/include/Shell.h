@@ -307,6 +307,26 @@ bool ShellSceneModified();
 bool ShellSaveSceneAs(const std::string& name, const std::string& style, std::string* why);
 bool ShellAddPicture(const std::string& name, std::string* why);
 
+// ---- The recording of the run: the timeline ----
+// Every step that moved the running test's world is recorded (within a memory budget); a
+// recorded step can be shown in place of the live world, which waits untouched meanwhile.
+// Shows the recorded step after which the run had made `worldSteps` world steps (as
+// Test::WorldSteps() counts them); false, changing nothing, when that step is not held (or in
+// Edit mode, which shows the scene's start).
+bool ShellSeekStep(int64_t worldSteps);
+// The world steps of the recorded step shown; -1 while the live world is shown.
+int64_t ShellShownStep();
+// The span held, as counts of world steps; false when nothing is recorded yet.
+bool ShellRecordedSpan(int64_t* first, int64_t* last);
+// Back to the live world.
+void ShellLeavePast();
+// True while a past step is rebuilt from the run's log away from the frame ("Run from here", or
+// a snapshot of a past step); the frame after it has ended takes its world.
+bool ShellRebuildingPast();
+// Waits for the rebuild under way to end. A driver whose runs must be the same every time (the
+// headless driver) calls it after each frame.
+void ShellWaitForRebuild();
+
 // Last-built screen rectangle of a panel control, by its label (for tests that click it).
 // Returns false when no control with that label was drawn.
 bool ShellPanelItemRect(const char* label, float* x0, float* y0, float* x1, float* y1);

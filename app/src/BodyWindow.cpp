@@ -17,6 +17,7 @@
 #include "ShellModules.h"
 #include "ShellParts.h"
 #include "Test.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -341,6 +342,26 @@ void JointFields(Test& test, b2Body* body, b2Joint* joint, int index) {
     ImGui::PopID();
 }
 
+// The fixtures and joints of the live body, each with its fields.
+void LiveParts(Test& test, b2Body* body) {
+    int index = 0;
+    ImGui::Separator();
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++index;
+    ImGui::Text("Fixtures: %d", index);
+    // The world lists a body's fixtures newest first; the window shows them in file order.
+    std::vector<b2Fixture*> fixtures;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        fixtures.insert(fixtures.begin(), f);
+    for (size_t i = 0; i < fixtures.size(); ++i) FixtureFields(fixtures[i], int(i));
+
+    std::vector<b2Joint*> joints;
+    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
+        if (e->joint != test.MouseJoint()) joints.insert(joints.begin(), e->joint);
+    ImGui::Separator();
+    ImGui::Text("Joints: %d", int(joints.size()));
+    for (size_t i = 0; i < joints.size(); ++i) JointFields(test, body, joints[i], int(i));
+}
+
 }  // namespace
 
 void DrawBodyWindow() {
@@ -366,24 +387,14 @@ void DrawBodyWindow() {
         ImGui::TextWrapped("%s", k_runOnlyLine);
         Record("Run only");
     }
-    BodyFields(*test, body);
-
-    int index = 0;
-    ImGui::Separator();
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++index;
-    ImGui::Text("Fixtures: %d", index);
-    // The world lists a body's fixtures newest first; the window shows them in file order.
-    std::vector<b2Fixture*> fixtures;
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
-        fixtures.insert(fixtures.begin(), f);
-    for (size_t i = 0; i < fixtures.size(); ++i) FixtureFields(fixtures[i], int(i));
-
-    std::vector<b2Joint*> joints;
-    for (b2JointEdge* e = body->GetJointList(); e; e = e->next)
-        if (e->joint != test->MouseJoint()) joints.insert(joints.begin(), e->joint);
-    ImGui::Separator();
-    ImGui::Text("Joints: %d", int(joints.size()));
-    for (size_t i = 0; i < joints.size(); ++i) JointFields(*test, body, joints[i], int(i));
+    if (TimelineShowingPast()) {
+        // The world is not changed from the past: its values of then, read-only.
+        PastBodyFields(*test, body);
+        DrawBodyPlots(body);
+    } else {
+        BodyFields(*test, body);
+        LiveParts(*test, body);
+    }
 
     // Last, so that the fields do not move when it comes and goes.
     if (s.refusalFrames > 0) {

@@ -8,6 +8,7 @@
 #include "Shell.h"
 #include "ShellModules.h"
 #include "Test.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -69,6 +70,7 @@ void Keyboard(unsigned char key, int x, int y) {
     }
 
     if (EditKeyboard(key)) return;
+    if (TimelineKeyboard(key)) return;
     ShellState& s = Shell();
     switch (key) {
         case 27:
@@ -171,6 +173,7 @@ void KeyboardSpecial(int key, int x, int y) {
             break;
     }
     if (EditSpecialKey(key)) return;
+    if (TimelineSpecialKey(key)) return;
     int dx = 0, dy = 0;
     if (!ArrowDirection(key, &dx, &dy)) return;
     // Ctrl alone moves every body the arrow's way (the origin the other way); Ctrl together
@@ -221,6 +224,16 @@ void Mouse(int button, int state, int x, int y) {
     if (s.test == nullptr) return;
     if (EditMouse(button, state, x, y)) return;
 
+    if (button == GLUT_LEFT_BUTTON && TimelineShowingPast()) {
+        // The past is looked at, never changed: a click selects where the bodies were then.
+        if (state == GLUT_DOWN) {
+            if (ShellModifiers() == GLUT_ACTIVE_SHIFT)
+                TimelineRefuse();
+            else
+                TimelineSelectAt(ScreenToWorld(x, y));
+        }
+        return;
+    }
     if (button == GLUT_LEFT_BUTTON) {
         const b2Vec2 p = ScreenToWorld(x, y);
         if (state == GLUT_DOWN) {

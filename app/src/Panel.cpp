@@ -18,6 +18,7 @@
 #include "Shell.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -39,6 +40,9 @@ void RecordItem(const char* label, float width = -1.0f) {
 }
 
 constexpr float k_spinnerWidth = 110.0f;
+// The recording's memory budget, in megabytes.
+constexpr int k_leastRecordingMegabytes = 1;
+constexpr int k_mostRecordingMegabytes = 4096;
 
 // A number field with "-" and "+" buttons after it (stepping by 1, by 10 with Ctrl), laid out as
 // ImGui lays out a stepped field, `k_spinnerWidth` wide before the label. Typed text is read whole:
@@ -131,6 +135,18 @@ bool TestName(void* data, int index, const char** name) {
     return true;
 }
 
+// What the recording of the run holds, and the memory it may take.
+void RecordingSection() {
+    if (ShellEditing()) return;
+    ImGui::Separator();
+    ImGui::TextUnformatted(TimelineRecordingLine().c_str());
+    RecordItem("Recording");
+    StepRing& ring = Timeline().ring;
+    int megabytes = int(ring.BudgetBytes() >> 20);
+    IntSpinner("Budget MB", &megabytes, k_leastRecordingMegabytes, k_mostRecordingMegabytes);
+    if (size_t(megabytes) != ring.BudgetBytes() >> 20) ring.SetBudgetBytes(size_t(megabytes) << 20);
+}
+
 void BuildPanel() {
     ShellState& s = Shell();
     Settings& settings = s.settings;
@@ -196,8 +212,10 @@ void BuildPanel() {
     if (Button("Quit")) Exit(0);
     PanelWorldSection();
     PanelEditSection();
+    RecordingSection();
 
     ImGui::End();
+    DrawTimelineBar();
     // In Edit mode the scene's windows take the Body window's place.
     if (!DrawEditWindows()) DrawBodyWindow();
 }
@@ -275,6 +293,7 @@ bool PanelOver(int x, int y) {
     (void)y;
     const ShellState& s = Shell();
     return x >= s.width - k_panelWidth || BodyWindowOver(x, y) || EditWindowsOver(x, y) ||
+           TimelineBarOver(x, y) ||
            ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 

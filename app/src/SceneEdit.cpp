@@ -159,6 +159,14 @@ bool DocumentMovedFromRowFile(const authoring::SceneDocument& document) {
     return test && !test->SceneFile().empty() && document.Path() != test->SceneFile();
 }
 
+void EditTestContinues() {
+    ShellState& s = Shell();
+    if (!s.test) return;
+    s.test->SetReloadGate(FileMayReplaceWorld);
+    if (authoring::SceneDocument* document = LoadedRowDocument())
+        GiveStartToTest(*s.test, *document);
+}
+
 bool ShellEditing() {
     return SceneEdit().editing;
 }

@@ -72,6 +72,9 @@ void RebuildFromDocument();
 // A test was made for the running row (start, restart, switch): it is given the document's start
 // and the gate that keeps a changed file from replacing unsaved edits.
 void EditTestMade();
+// A test that takes the running one's place in the middle of its run (a run going on from a
+// past step) gets the gate and the document's text for later reads; its world stays as it is.
+void EditTestContinues();
 // Before the frame's step: a pending rebuild; after it: the Edit mode line and the marks of the
 // selection.
 void EditBeforeStep();

@@ -18,6 +18,8 @@
 #include "ShellParts.h"
 #include "Test.h"
 #include "TextLines.h"
+#include "Timeline.h"
+#include "TimelineBranch.h"
 
 namespace skyrig {
 
@@ -93,7 +95,10 @@ bool ShellStill() {
     const Test* test = s.test;
     if (!test || s.testSelection != s.testIndex) return false;
     const Settings& settings = s.settings;
-    const bool stepping = !ShellEditing() && (!settings.pause || settings.singleStep);
+    // A past step shown holds the world still; playing the recording moves what is shown.
+    if (TimelinePlaying() || TimelineBranching()) return false;
+    const bool stepping =
+        !ShellEditing() && !TimelineShowingPast() && (!settings.pause || settings.singleStep);
     if (stepping && AnyBodyAwake(*test->World())) return false;
     // The profile's figures change with every frame, paused or not.
     if (settings.drawProfile) return false;
@@ -138,6 +143,7 @@ void ShellCreateTest(int index) {
     // The start is the authored scene's, when the row has one with edits (or is being edited).
     EditTestMade();
     EditUpdateTitle();
+    TimelineTestMade();
 }
 
 std::string ShellSubmit(const Command& command) {
@@ -244,6 +250,7 @@ void SimulationLoop() {
     s.test->BeginOverlay();
     s.test->ApplyQueued();
     EditBeforeStep();
+    TimelineBeforeFrame();
     if (ShellEditing()) {
         // The scene at its start: drawn, never stepped.
         Settings stopped = s.settings;
@@ -253,8 +260,13 @@ void SimulationLoop() {
         stopped.pause = s.settings.pause;
         stopped.singleStep = s.settings.singleStep;
         s.settings = stopped;
+    } else if (TimelineShowingPast()) {
+        // The world waits, untouched, while the recording shows where it was.
+        TimelineDrawPast();
     } else {
+        const int32 stepsBefore = s.test->StepCount();
         s.test->Step(&s.settings);
+        TimelineAfterStep(stepsBefore);
     }
     EditAfterStep();
 
@@ -274,9 +286,11 @@ void SimulationLoop() {
         const int left = s.test->TextLeft();
         const size_t columns = static_cast<size_t>(std::max(1, (s.tw - left - k_textLeft) / 8));
         const std::vector<std::string> lines = WrapLines(s.notice, columns, 4);
+        // Above the timeline bar, which the panel draws over the world's bottom edge.
+        const int bottom = s.th - 8 - TimelineBarHeight();
         for (size_t i = 0; i < lines.size(); ++i)
             s.test->Draw().DrawString(
-                left, s.th - 8 - k_textLineHeight * static_cast<int>(lines.size() - 1 - i), "%s",
+                left, bottom - k_textLineHeight * static_cast<int>(lines.size() - 1 - i), "%s",
                 lines[i].c_str());
     }
     PanelDraw();
@@ -407,6 +421,11 @@ bool ShellSceneModified() {
 void SaveSnapshot(int) {
     Test* test = Shell().test;
     if (!test) return;
+    // A past step's world is rebuilt from the run's log first, away from the frame.
+    if (TimelineShowingPast()) {
+        TimelineRunFromHere(true);
+        return;
+    }
     std::string saved, error;
     if (test->SaveSnapshot(&saved, &error))
         ShellNotice("Snapshot saved as " + saved);

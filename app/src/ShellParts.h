@@ -13,6 +13,7 @@
 #include "NumberFields.h"
 #include "PictureTextureCache.h"
 #include "Shell.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -49,6 +50,8 @@ struct BodyWindowState {
 struct ShellParts {
     PanelState panel;
     BodyWindowState bodyWindow;
+    // The recording of the run and the past it shows.
+    TimelineState timeline;
     // The text of number fields being typed into, by field. A click from one field into another
     // finishes the first in the frame the second starts, so more than one can be pending.
     std::map<ImGuiID, TypedText> pendingNumbers;

@@ -81,6 +81,10 @@ public:
     void StepWithoutDrawing(Settings* settings);
     // Made while a WorldOnlyScope lived: no pictures.
     bool WorldOnly() const { return m_worldOnly; }
+    // A player made world-only that becomes the running test (a run going on from a replayed
+    // step): from now on it draws as any player does; its scene's pictures are decoded and
+    // uploaded here, on the thread of the GL context.
+    void ShowPictures();
     void ShiftOrigin(const b2Vec2& newOrigin) override;
     // A scene with pictures is seen through them: outlines of shapes and joints start switched
     // off. A scene without pictures keeps the switches as they are.
@@ -219,7 +223,7 @@ private:
 
     std::string m_path;
     std::string m_folder;
-    const bool m_worldOnly;
+    bool m_worldOnly;
     const bool m_readNoFile;
     SceneReportStyle m_style;
     bool m_loaded = false;

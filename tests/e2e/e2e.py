@@ -532,10 +532,10 @@ def check_f12_saves_the_window():
                          if saved.row(y, 0, VIEW_WIDTH) != shown.row(y, 0, VIEW_WIDTH)]
             expect(not differing, "the picture differs from the window in %d rows of the world, "
                    "from row %s" % (len(differing), differing[:1]))
-            # The notice at the bottom of the world says where it went; a second press adds a
-            # second picture and leaves the first alone.
-            app.wait_for(lambda image: image.rows_with(TEXT_PINK, 0, VIEW_WIDTH, HEIGHT - 22,
-                                                       HEIGHT),
+            # The notice at the bottom of the world, over the timeline bar (23 rows), says where
+            # it went; a second press adds a second picture and leaves the first alone.
+            app.wait_for(lambda image: image.rows_with(TEXT_PINK, 0, VIEW_WIDTH, HEIGHT - 45,
+                                                       HEIGHT - 23),
                          "no notice at the bottom of the world")
             app.key("F12")
             names = wait_until(lambda: pictures() if len(pictures() or []) >= 2 else None,

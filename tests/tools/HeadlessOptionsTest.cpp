@@ -108,6 +108,30 @@ TEST(HeadlessOptions, TheAtSignItselfCanBeAKey) {
     EXPECT_EQ(keys[0].frame, 3);
 }
 
+TEST(HeadlessOptions, TheCommaItselfCanBeAKeyAndSeeksTakeAStepAndAFrame) {
+    std::vector<KeyPress> keys;
+    std::string error;
+    ASSERT_TRUE(ParseKeyList(",@3,.@4,shift+,@5,a@6", &keys, &error)) << error;
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].key, ',');
+    EXPECT_EQ(keys[0].frame, 3);
+    EXPECT_EQ(keys[1].key, '.');
+    EXPECT_EQ(keys[2].key, ',');
+    EXPECT_EQ(keys[2].modifiers, GLUT_ACTIVE_SHIFT);
+    EXPECT_EQ(keys[3].key, 'a');
+    EXPECT_EQ(keys[3].frame, 6);
+
+    HeadlessOptions options;
+    ASSERT_TRUE(
+        Parse({"--seek", "341@400", "--seek", "0@2", "--record", "run.skyrec"}, &options, &error))
+        << error;
+    EXPECT_EQ(options.recordPath, "run.skyrec");
+    ASSERT_EQ(options.seeks.size(), 2u);
+    EXPECT_EQ(options.seeks[0].step, 341);
+    EXPECT_EQ(options.seeks[0].frame, 400);
+    EXPECT_EQ(options.seeks[1].step, 0);
+}
+
 TEST(HeadlessOptions, SpecialKeysByName) {
     std::vector<KeyPress> keys;
     std::string error;
@@ -235,6 +259,10 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--keys", "ab@0"}, "bad key"},
         {{"--keys", "a@"}, "bad frame number"},
         {{"--keys", "a@1,"}, "expected K@S"},
+        {{"--seek", "12"}, "bad seek '12': expected N@S"},
+        {{"--seek", "-1@3"}, "bad seek"},
+        {{"--seek", "x@3"}, "bad seek"},
+        {{"--seek", "4@"}, "bad seek"},
         {{"--frobnicate", "1"}, "unknown option"},
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
         {{"-x"}, "unknown argument"},

@@ -6,6 +6,7 @@
 #include <GL/freeglut.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "PngWriter.h"
+#include "RecordingFile.h"
 #include "SettingsCommands.h"
 #include "SettingsFields.h"
 #include "Shell.h"
+#include "ShellRecording.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 #include "Worldsnap.h"
@@ -55,6 +58,36 @@ void WriteCsvRow(FILE* csv, int step, const Test* test) {
             step, p.x, p.y, angle, v.x, v.y, omega, powers.directionalA, powers.directionalB,
             powers.rotary, static_cast<int>(SkyrigPlatform::Mode()), index, target.x, target.y,
             dyn.x, dyn.y, view.centre.x, view.centre.y, view.zoom);
+}
+
+// The check values of every world step of the running test's run, kept after each frame: a
+// run going on from a past step, or started again, keeps those of the steps before it.
+void AddFrameSteps(RecordingFile* recording) {
+    const Test* test = Shell().test;
+    const int64_t steps = test->WorldSteps();
+    if (steps == recording->steps) return;
+    if (steps <= recording->steps) {
+        const int64_t kept = std::max<int64_t>(0, steps - 1);
+        recording->steps = kept;
+        recording->stepStarts.resize(size_t(kept) + 1);
+        recording->checkValues.resize(size_t(recording->stepStarts.back()));
+    }
+    // A frame makes one world step; its values are those of the world after it.
+    if (steps == recording->steps + 1) recording->AddStep(test->World());
+}
+
+bool SaveRecording(const std::string& path, RecordingFile recording, std::string* error) {
+    recording.start = ShellRunStart();
+    if (recording.start.scenePath.empty()) {
+        *error = "the running test is not played from a scene file";
+        return false;
+    }
+    if (!recording.start.canReplay) {
+        *error = "the run's log outgrew its memory budget and cannot replay the run";
+        return false;
+    }
+    recording.testKind = dynamic_cast<const SkyrigPlatform*>(Shell().test) ? "demo" : "scene";
+    return WriteRecording(path, recording, error);
 }
 
 bool SaveWindow(const std::string& path, std::string* error) {
@@ -118,6 +151,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     const std::string csvPath = fromStart(options.csvPath);
     const std::string pngPath = fromStart(options.pngPath);
     const std::string savePath = fromStart(options.savePath);
+    const std::string recordPath = fromStart(options.recordPath);
     std::vector<std::string> scenes;
     for (const std::string& scene : options.scenes) scenes.push_back(fromStart(scene));
 
@@ -125,6 +159,21 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         fprintf(stderr, "skyrig-headless: cannot enter '%s'\n", options.dir.c_str());
         return 1;
     }
+    // A recording first on the command line opens on the timeline: its scene's row (or the
+    // demo's) runs, and the recording's run takes its place before the first frame.
+    std::unique_ptr<RecordingFile> opened;
+    if (!scenes.empty()) {
+        auto recording = std::make_unique<RecordingFile>();
+        std::string recordingError;
+        if (ReadRecording(scenes[0], recording.get(), &recordingError)) {
+            if (recording->testKind == "demo")
+                scenes.erase(scenes.begin());
+            else
+                scenes[0] = recording->start.scenePath;
+            opened = std::move(recording);
+        }
+    }
+    const bool demoOnly = scenes.empty();
     // A scene that cannot be read is a failure of the run, not a picture of an empty world.
     if (scenes.empty()) scenes.push_back("skyrig.json");
     for (const std::string& scene : scenes) {
@@ -136,7 +185,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 1;
         }
     }
-    if (options.scenes.empty()) scenes.clear();
+    if (demoOnly) scenes.clear();
     FILE* csv = nullptr;
     if (options.csvPath == "-") {
         csv = stdout;
@@ -174,12 +223,28 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             return 2;
         }
     }
+    std::string openError;
+    if (opened && !ShellOpenRecording(*opened, &openError)) {
+        fprintf(stderr, "skyrig-headless: cannot open the recording: %s\n", openError.c_str());
+        ShellShutdown();
+        if (csv && csv != stdout) fclose(csv);
+        return 1;
+    }
+    // A recording brings its own settings: only the options given change them.
+    if (opened) wanted = shell.settings;
+    if (opened && options.hz != HeadlessOptions().hz) wanted.hz = options.hz;
+    std::string checked;  // each was checked above
+    if (opened)
+        for (const std::string& assignment : options.settings)
+            SetSettingFromAssignment(&wanted, assignment, &checked);
     const std::string refusal = SubmitSettings(*shell.test, wanted, &shell.settings);
     if (!refusal.empty()) fprintf(stderr, "skyrig-headless: %s\n", refusal.c_str());
     // Frames are run here, one per loop turn; freeglut's own redraws (the window being mapped
     // or exposed) must not run extra ones.
     glutDisplayFunc([] {});
 
+    bool seekFailed = false;
+    RecordingFile recording;
     for (int frame = 0; frame < options.steps; ++frame) {
         for (const KeyPress& press : options.keys)
             if (press.frame == frame) Press(press);
@@ -193,12 +258,28 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
                 fprintf(stderr, "skyrig-headless: picture '%s' not added: %s\n", add.file.c_str(),
                         why.c_str());
         }
+        for (const Seek& seek : options.seeks)
+            if (seek.frame == frame && !ShellSeekStep(seek.step)) {
+                int64_t first = 0, last = -1;
+                const bool held = ShellRecordedSpan(&first, &last);
+                fprintf(
+                    stderr, "skyrig-headless: step %lld is not recorded before frame %d (%s)\n",
+                    seek.step, frame,
+                    held
+                        ? ("held: " + std::to_string(first) + " to " + std::to_string(last)).c_str()
+                        : "nothing recorded yet");
+                seekFailed = true;
+            }
+        // A past step being rebuilt from the log is taken by this frame, whatever the machine's
+        // speed, so that every run of the same command line is the same.
+        ShellWaitForRebuild();
         glutMainLoopEvent();
         SimulationLoop();
         if (csv) WriteCsvRow(csv, frame, shell.test);
+        if (!recordPath.empty()) AddFrameSteps(&recording);
     }
 
-    int status = 0;
+    int status = seekFailed ? 1 : 0;
     if (csv && (csv == stdout ? fflush(csv) != 0 || ferror(csv) : fclose(csv) != 0)) {
         fprintf(stderr, "skyrig-headless: could not finish '%s'\n", csvPath.c_str());
         status = 1;
@@ -219,6 +300,12 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         !ShellSaveSceneAs(options.saveSceneAs, options.saveSceneAsStyle, &saveAsError)) {
         fprintf(stderr, "skyrig-headless: could not save the scene as '%s': %s\n",
                 options.saveSceneAs.c_str(), saveAsError.c_str());
+        status = 1;
+    }
+    std::string recordError;
+    if (!recordPath.empty() && !SaveRecording(recordPath, recording, &recordError)) {
+        fprintf(stderr, "skyrig-headless: could not write the recording: %s\n",
+                recordError.c_str());
         status = 1;
     }
     // The running test goes here, and with it any scene read still under way; then the panel

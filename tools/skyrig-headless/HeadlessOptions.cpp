@@ -130,7 +130,10 @@ bool ParseKey(std::string key, KeyPress* press, std::string* error) {
 bool ParseKeyList(const std::string& text, std::vector<KeyPress>* keys, std::string* error) {
     size_t start = 0;
     while (start <= text.size()) {
+        // A comma followed by '@' is the comma key itself (",@5", "shift+,@5"), not a separator.
         size_t comma = text.find(',', start);
+        while (comma != std::string::npos && comma + 1 < text.size() && text[comma + 1] == '@')
+            comma = text.find(',', comma + 1);
         if (comma == std::string::npos) comma = text.size();
         const std::string item = text.substr(start, comma - start);
         const size_t at = item.rfind('@');
@@ -190,6 +193,18 @@ bool ParseDrag(const std::string& given, Drag* drag, std::string* error) {
     return true;
 }
 
+bool ParseSeek(const std::string& text, Seek* seek, std::string* error) {
+    const size_t at = text.rfind('@');
+    int step = 0;
+    if (at == std::string::npos || !ParseInt(text.substr(0, at), &step) ||
+        !ParseInt(text.substr(at + 1), &seek->frame)) {
+        *error = "bad seek '" + text + "': expected N@S (a recorded step, a frame)";
+        return false;
+    }
+    seek->step = step;
+    return true;
+}
+
 bool ParseClick(const std::string& given, Click* click, std::string* error) {
     std::string text = given;
     if (!TakePointerModifiers(&text, &click->modifiers, error)) return false;
@@ -211,16 +226,19 @@ bool ParseClick(const std::string& given, Click* click, std::string* error) {
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
     "[--set NAME=VALUE]... [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE] "
-    "[--png FILE] [--save FILE] [--add-picture FILE@S]... [--save-scene-as PATH[:decimal|hex]] "
-    "[SCENE.json ...]\n"
+    "[--seek N@S]... [--png FILE] [--save FILE] [--record FILE] [--add-picture FILE@S]... "
+    "[--save-scene-as PATH[:decimal|hex]] [SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --keys presses key K before frame S (a character, a name such as space,\n"
     "tab, delete, F5 or HOME, after ctrl+, shift+ or alt+ as wanted: ctrl+shift+z); --click\n"
     "clicks the window at pixel (X, Y) before frame S and --drag presses at (X1, Y1), moves\n"
     "and releases at (X2, Y2) before frame S (either after ctrl+, shift+ or alt+ as wanted);\n"
+    "--seek shows the recorded step after N world steps before frame S (the past, read-only;\n"
+    "the keys , and . step through it, END returns to the live world);\n"
     "--edit starts in Edit mode (the scene at its start, stopped; Ctrl+S saves it); --csv\n"
     "writes a row per frame (- for standard output), --png saves the window and --save the\n"
-    "world (as a snapshot is written) after the last frame.\n"
+    "world (as a snapshot is written) after the last frame; --record writes the run as a\n"
+    "recording file (its start, its commands and the check values of every world step).\n"
     "--add-picture adds a picture record of FILE before frame S, as the Edit section's\n"
     "\"Picture...\" popup does (in Edit mode: on the selected body, else fixed in the world at\n"
     "the cursor); --save-scene-as saves the scene after the last frame as the \"Save as...\"\n"
@@ -232,8 +250,8 @@ const char* const k_headlessUsage =
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
     static const char* const kValueOptions[] = {
-        "--dir", "--steps", "--hz",   "--keys", "--set",         "--click",
-        "--csv", "--png",   "--save", "--drag", "--add-picture", "--save-scene-as"};
+        "--dir", "--steps", "--hz",   "--keys",        "--set",           "--click", "--csv",
+        "--png", "--save",  "--drag", "--add-picture", "--save-scene-as", "--seek",  "--record"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -319,12 +337,18 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
                 return false;
             }
             options->saveSceneAs = path;
+        } else if (option == "--seek") {
+            Seek seek{0, 0};
+            if (!ParseSeek(value, &seek, error)) return false;
+            options->seeks.push_back(seek);
         } else if (option == "--csv") {
             options->csvPath = value;
         } else if (option == "--png") {
             options->pngPath = value;
         } else if (option == "--save") {
             options->savePath = value;
+        } else if (option == "--record") {
+            options->recordPath = value;
         } else {
             *error = "unknown option '" + option + "'";
             return false;

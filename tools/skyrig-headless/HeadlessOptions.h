@@ -3,8 +3,8 @@
 // Command line of skyrig-headless:
 //   skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] [--set NAME=VALUE]...
 //                   [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE]
-//                   [--png FILE] [--save FILE] [--add-picture FILE@S]...
-//                   [--save-scene-as PATH[:decimal|hex]] [SCENE.json ...]
+//                   [--seek N@S]... [--png FILE] [--save FILE] [--record FILE]
+//                   [--add-picture FILE@S]... [--save-scene-as PATH[:decimal|hex]] [SCENE.json ...]
 //   skyrig-headless --help | -h
 
 #include <string>
@@ -32,6 +32,12 @@ struct Drag {
     int modifiers = 0;  // GLUT_ACTIVE_* held from the press to the release
 };
 
+// Shows the recorded step after `step` world steps in place of the live world, before a frame.
+struct Seek {
+    long long step;
+    int frame;  // before this frame, after its drags
+};
+
 struct HeadlessOptions {
     std::string dir = ".";
     int steps = 600;
@@ -41,6 +47,7 @@ struct HeadlessOptions {
     std::vector<std::string> settings;
     std::vector<Click> clicks;
     std::vector<Drag> drags;
+    std::vector<Seek> seeks;
     // Start in Edit mode.
     bool edit = false;
     std::string csvPath;  // empty: no CSV
@@ -57,6 +64,8 @@ struct HeadlessOptions {
     // saves it (relative to the scene's folder); the style "decimal", "hex" or "" (the scene's).
     std::string saveSceneAs;
     std::string saveSceneAsStyle;
+    // The run written as a recording file (RecordingFile.h) after the last frame; empty: none.
+    std::string recordPath;
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
     bool help = false;  // --help or -h: print the usage and do nothing else
@@ -72,6 +81,8 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
 // "X,Y@S": pixel X, Y of the window (0 <= X, Y < 10000) clicked before frame S; after the
 // modifiers "ctrl+", "shift+" and "alt+" as wanted ("shift+X,Y@S").
 bool ParseClick(const std::string& text, Click* click, std::string* error);
+// "N@S": the recorded step after N world steps shown before frame S.
+bool ParseSeek(const std::string& text, Seek* seek, std::string* error);
 // "X1,Y1:X2,Y2@S", after modifiers as a click takes them: a drag before frame S.
 bool ParseDrag(const std::string& text, Drag* drag, std::string* error);
 

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "CommandLine.h"
 #include "Shell.h"
+#include "ShellRecording.h"
 #include "SkyrigPlatform.h"
 #include "TestCatalog.h"
 
@@ -16,7 +18,9 @@ const char* const k_usage =
     "              when it holds skyrig.json, else the project's assets folder)\n"
     "  --edit      start in Edit mode: the scene at its start, stopped, edited by hand\n"
     "  SCENE.json  play this scene file: each one is a row of the table of tests after the\n"
-    "              demo's, and the program starts on the first\n";
+    "              demo's, and the program starts on the first\n"
+    "  RUN.skyrec  (first) open this recording on the timeline: its run is replayed, checked\n"
+    "              and shown at its last step, paused, to be looked through or run on\n";
 
 }  // namespace
 
@@ -33,6 +37,20 @@ int main(int argc, char** argv) {
     }
     SkyrigPlatform::SetFolder(ChooseDemoFolder(line.dir, "skyrig.json", SKYRIG_ASSETS_DIR));
 
+    // A recording first opens on the timeline, in its scene's row (or the demo's).
+    std::unique_ptr<RecordingFile> opened;
+    if (!line.scenes.empty()) {
+        auto recording = std::make_unique<RecordingFile>();
+        std::string ignored;
+        if (ReadRecording(line.scenes[0], recording.get(), &ignored)) {
+            if (recording->testKind == "demo")
+                line.scenes.erase(line.scenes.begin());
+            else
+                line.scenes[0] = recording->start.scenePath;
+            opened = std::move(recording);
+        }
+    }
+
     // The shell's context, owned here for the whole run.
     skyrig::ShellContext* context = skyrig::CreateContext();
     Shell().table = TableWithScenes(line.scenes);
@@ -41,6 +59,9 @@ int main(int argc, char** argv) {
 
     int glutArgc = static_cast<int>(line.glutArgs.size()) - 1;
     ShellStart(&glutArgc, line.glutArgs.data());
+    std::string openError;
+    if (opened && !ShellOpenRecording(*opened, &openError))
+        ShellNotice("Cannot open the recording: " + openError);
     ShellRun();
     skyrig::DestroyContext(context);
     return 0;
