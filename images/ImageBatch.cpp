@@ -19,6 +19,12 @@ void ImageBatch::Add(const WorldsnapImage_OpenGL& image, const float colour[4],
             image.body->GetPosition() + offset);
 }
 
+void ImageBatch::AddPosed(const WorldsnapImage_OpenGL& image, const float colour[4],
+                          const b2Vec2& position, float angle) {
+    const float scaled[4] = {colour[0], colour[1], colour[2], colour[3] * image.opacity};
+    AddMesh(image, image.textureId, scaled, cosf(angle), sinf(angle), 1.0f, position);
+}
+
 void ImageBatch::AddPlaced(const WorldsnapImage_OpenGL& image, const float colour[4],
                            const b2Vec2& position, float scale) {
     AddMesh(image, image.textureId, colour, 1.0f, 0.0f, scale, position);

@@ -59,7 +59,7 @@ bool PictureSet::OnBody(const b2Body* body) const {
 }
 
 void PictureSet::Draw(const std::function<bool(const WorldsnapImage_OpenGL&)>& which,
-                      const Colouring& colouring) const {
+                      const Colouring& colouring, const Posing& posing) const {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ImageBatch batch;
@@ -69,6 +69,12 @@ void PictureSet::Draw(const std::function<bool(const WorldsnapImage_OpenGL&)>& w
         b2Color colour(1.0f, 1.0f, 1.0f, 1.0f);
         if (colouring && !colouring(*picture, &colour)) continue;
         const float rgba[4] = {colour.r, colour.g, colour.b, colour.a};
+        if (posing && picture->body) {
+            b2Transform pose;
+            if (posing(picture->body, &pose))
+                batch.AddPosed(*picture, rgba, pose.p, pose.q.GetAngle());
+            continue;
+        }
         batch.Add(*picture, rgba, picture->body ? b2Vec2(0.0f, 0.0f) : -m_originShift);
     }
     batch.Draw();

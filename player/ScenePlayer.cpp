@@ -340,6 +340,17 @@ void ScenePlayer::DrawPictures(const std::function<bool(const WorldsnapImage_Ope
     });
 }
 
+void ScenePlayer::DrawPicturesPosed(
+    const Settings& settings, const std::function<bool(const b2Body*, b2Transform*)>& posing) {
+    if (!settings.drawPictures) return;
+    m_pictures.Draw(
+        {},
+        [this](const WorldsnapImage_OpenGL& picture, b2Color* colour) {
+            return PictureColour(picture, colour);
+        },
+        posing);
+}
+
 void ScenePlayer::DrawBodiesWithoutPictures(bool all) {
     for (const b2Body* body = m_world->GetBodyList(); body; body = body->GetNext()) {
         if (!all && HasPicture(body)) continue;

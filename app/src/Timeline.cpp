@@ -222,16 +222,28 @@ void TimelineDrawPast() {
     if (!test || !step) return;
     DebugDraw& draw = test->Draw();
     const std::unordered_map<uint32_t, b2Body*> live = LiveBodies(*test->World());
+    // The scene's pictures first, on their bodies where the step had them, as a live frame
+    // draws them beneath the shapes; a body with a picture then gets no shape of its own.
+    const Settings& settings = Shell().settings;
+    test->DrawPicturesPosed(settings, [step](const b2Body* body, b2Transform* pose) {
+        const uint32_t id = StepRing::IdOf(body);
+        const RecordedBody* record = id == 0 ? nullptr : Timeline().ring.FindBody(*step, id);
+        if (!record) return false;
+        *pose = RecordedTransform(*record);
+        return true;
+    });
+    const bool picturesShown = settings.drawPictures && !settings.drawShapes;
     const RecordedBody* selected = nullptr;
     for (uint32_t i = 0; i < step->bodyCount; ++i) {
         const RecordedBody& record = Timeline().ring.BodyOf(*step, i);
         const auto it = live.find(record.id);
         if (it == live.end()) continue;
+        if (it->second == test->Selected()) selected = &record;
+        if (picturesShown && test->HasPicture(it->second)) continue;
         const b2Transform xf = RecordedTransform(record);
         const b2Color colour = PastColour(*it->second);
         for (const b2Fixture* f = it->second->GetFixtureList(); f; f = f->GetNext())
             DrawShape(draw, *f->GetShape(), xf, colour, true);
-        if (it->second == test->Selected()) selected = &record;
     }
     draw.Flush();
     if (selected) {

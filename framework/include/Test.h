@@ -137,6 +137,18 @@ public:
     // The shell calls it, in place of a frame, while the window rests: looks for a change from
     // outside the program (its scene file) and says whether the window must be drawn again.
     virtual bool LookForChanges() { return false; }
+    // True when the test draws a picture on the body (the shell then draws no shape for it).
+    virtual bool HasPicture(const b2Body* body) const {
+        B2_NOT_USED(body);
+        return false;
+    }
+    // The test's pictures, when the Pictures switch is on, with their bodies where `posing` puts
+    // them (a recorded step of the run); the world is not touched. Nothing for a test without.
+    virtual void DrawPicturesPosed(const Settings& settings,
+                                   const std::function<bool(const b2Body*, b2Transform*)>& posing) {
+        B2_NOT_USED(settings);
+        B2_NOT_USED(posing);
+    }
     // Whether the shell should keep TrackedPoint in view by easing the view's centre toward it.
     virtual bool Following() const { return false; }
     // The user moved the view away (a pan or HOME): following ends.

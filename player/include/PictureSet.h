@@ -20,6 +20,9 @@ public:
     // The colour `picture` is drawn with this frame: (1, 1, 1, 1) on entry, its alpha scaled by
     // the picture's own opacity as it is drawn. False leaves it out of this frame.
     using Colouring = std::function<bool(const WorldsnapImage_OpenGL& picture, b2Color* colour)>;
+    // Where a body stands for this drawing (a recorded step of the run): false leaves its
+    // pictures out.
+    using Posing = std::function<bool(const b2Body* body, b2Transform* pose)>;
 
     PictureSet();
     ~PictureSet();
@@ -48,8 +51,9 @@ public:
     void ShiftOrigin(const b2Vec2& newOrigin) { m_originShift += newOrigin; }
     // The pictures `which` accepts (every one when empty), in drawing order, each in the colour
     // `colouring` gives it.
+    // With `posing`, pictures on bodies are drawn where it puts their bodies.
     void Draw(const std::function<bool(const WorldsnapImage_OpenGL&)>& which,
-              const Colouring& colouring) const;
+              const Colouring& colouring, const Posing& posing = {}) const;
 
 private:
     std::vector<Picture> m_pictures;

@@ -142,7 +142,9 @@ public:
     // Every one whose record has that name, in drawing order.
     std::vector<const WorldsnapImage_OpenGL*> PicturesNamed(const std::string& name) const;
     // True when a picture is drawn on the body.
-    bool HasPicture(const b2Body* body) const;
+    bool HasPicture(const b2Body* body) const override;
+    void DrawPicturesPosed(const Settings& settings,
+                           const std::function<bool(const b2Body*, b2Transform*)>& posing) override;
     // A short line about the file under the report: "Reading NAME ..." while a reload reads it,
     // "Reloaded NAME" for two seconds after a reload, or that the file was removed while it stays
     // away. Empty when there is none.

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "PictureFile.h"
 #include "RecordingFile.h"
 #include "ScenePlayer.h"
 #include "TempDir.h"
@@ -56,6 +58,32 @@ TEST_F(HeadlessTimeline, ASeekShowsThePastAndTheSameStepTwiceTheSamePicture) {
     EXPECT_NE(past, live);
     EXPECT_EQ(Picture(k_paused + " --seek 40@110", "again"), past);
     EXPECT_NE(Picture(k_paused + " --seek 41@110", "next"), past);
+}
+
+// A past step is drawn from the recording as the live frame drew that step: the scene's pictures
+// on their bodies where the step had them, the bodies without pictures as shapes. The world's
+// area matches pixel for pixel, apart from the overlay's lines at the top (the past says which
+// step it shows) and the timeline bar and plots at the bottom.
+TEST_F(HeadlessTimeline, APastStepLooksAsTheLiveFrameOfThatStepDid) {
+    Picture("--steps 40", "live-40");
+    Picture(k_paused + " --seek 40@105", "past-40");
+    PictureData live, past;
+    std::string why;
+    ASSERT_TRUE(LoadPictureFile((dir() / "live-40.png").string(), &live, &why)) << why;
+    ASSERT_TRUE(LoadPictureFile((dir() / "past-40.png").string(), &past, &why)) << why;
+    ASSERT_EQ(live.width, past.width);
+    ASSERT_EQ(live.height, past.height);
+    // Rows come bottom first: leave out 80 rows at the bottom and 40 at the top, and the panel
+    // and the Body window on the right.
+    const unsigned right = 540, bottom = 80, top = live.height - 40;
+    size_t differing = 0, compared = 0;
+    for (unsigned y = bottom; y < top; ++y)
+        for (unsigned x = 0; x < right; ++x) {
+            const size_t at = (size_t(y) * live.width + x) * 4;
+            ++compared;
+            if (std::memcmp(&live.rgba[at], &past.rgba[at], 3) != 0) ++differing;
+        }
+    EXPECT_EQ(differing, 0u) << "of " << compared << " pixels";
 }
 
 TEST_F(HeadlessTimeline, CommaAndPeriodMoveOneRecordedStep) {

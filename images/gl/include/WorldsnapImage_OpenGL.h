@@ -78,6 +78,10 @@ public:
     // record's opacity. A mesh that render() would not draw is left out.
     void Add(const WorldsnapImage_OpenGL& image, const float colour[4],
              const b2Vec2& offset = b2Vec2(0.0f, 0.0f));
+    // A record on a body drawn as if its body stood at `position`, turned by `angle` (where the
+    // body was at another moment: a recorded step of the run).
+    void AddPosed(const WorldsnapImage_OpenGL& image, const float colour[4], const b2Vec2& position,
+                  float angle);
     // The record's mesh scaled by `scale` about its origin and moved to `position`, its body
     // ignored (the demo's smoke).
     void AddPlaced(const WorldsnapImage_OpenGL& image, const float colour[4],
