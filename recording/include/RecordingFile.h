@@ -57,6 +57,10 @@ bool WriteRecording(const std::string& path, const RecordingFile& recording, std
 // cannot be read, is not a recording, is of another version, damaged or truncated, or holds a
 // value the physics library would refuse. Memory is bounded by the file's size.
 bool ReadRecording(const std::string& path, RecordingFile* recording, std::string* error);
+// True when the file at `path` begins as a recording does (its first eight bytes), whether or not
+// the rest can be read: a program that takes scenes and recordings alike tells them apart by it,
+// and reports a damaged recording as a recording.
+bool StartsAsRecording(const std::string& path);
 // The same, from the file's bytes; `name` names them in messages.
 bool ReadRecordingBytes(const std::string& bytes, const std::string& name, RecordingFile* recording,
                         std::string* error);

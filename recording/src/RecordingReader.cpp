@@ -257,6 +257,12 @@ bool ReadRecordingBytes(const std::string& bytes, const std::string& name, Recor
     return true;
 }
 
+bool StartsAsRecording(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[sizeof k_magic];
+    return in.read(head, sizeof head) && std::memcmp(head, k_magic, sizeof k_magic) == 0;
+}
+
 bool ReadRecording(const std::string& path, RecordingFile* recording, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PictureFile.h"
@@ -168,6 +169,42 @@ TEST_F(HeadlessTimeline, ARecordedRunReplaysToItsCheckValues) {
     const ToolResult bad = Run("--steps 2 --record " + (dir() / "no" / "run.skyrec").string(), 1);
     EXPECT_NE(bad.err.find("skyrig-headless: could not write the recording"), std::string::npos)
         << bad.err;
+}
+
+// A recording that cannot be read is reported as a recording, with the reader's reason, never as
+// a scene that is not JSON; nothing runs.
+TEST_F(HeadlessTimeline, ADamagedRecordingIsRefusedWithTheRecordingsReason) {
+    const fs::path file = dir() / "run.skyrec";
+    Run("--steps 30 --record " + file.string());
+    const std::string bytes = SlurpFile(file);
+    ASSERT_GT(bytes.size(), 200u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string flipped = bytes;
+    flipped[150] = char(flipped[150] ^ 0x40);
+    const Case cases[] = {
+        {"flipped.skyrec", flipped, "damaged or truncated (its checksum does not match"},
+        {"cut.skyrec", bytes.substr(0, bytes.size() / 2), "damaged or truncated"},
+        {"header.skyrec", bytes.substr(0, 10), "the file ends too soon (truncated)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::ofstream out(dir() / c.name, std::ios::binary);
+            out << c.bytes;
+        }
+        const ToolResult r = RunTool(BuildProgram("skyrig-headless"),
+                                     (dir() / c.name).string() + " --steps 2", dir());
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("skyrig-headless: cannot open the recording: " +
+                             (dir() / c.name).string() + ": " + c.reason),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(r.err.find("parse"), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace

@@ -171,6 +171,10 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
             else
                 scenes[0] = recording->start.scenePath;
             opened = std::move(recording);
+        } else if (StartsAsRecording(scenes[0])) {
+            fprintf(stderr, "skyrig-headless: cannot open the recording: %s\n",
+                    recordingError.c_str());
+            return 1;
         }
     }
     const bool demoOnly = scenes.empty();

@@ -39,15 +39,22 @@ int main(int argc, char** argv) {
 
     // A recording first opens on the timeline, in its scene's row (or the demo's).
     std::unique_ptr<RecordingFile> opened;
+    std::string badRecording;
     if (!line.scenes.empty()) {
         auto recording = std::make_unique<RecordingFile>();
-        std::string ignored;
-        if (ReadRecording(line.scenes[0], recording.get(), &ignored)) {
+        std::string recordingError;
+        if (ReadRecording(line.scenes[0], recording.get(), &recordingError)) {
             if (recording->testKind == "demo")
                 line.scenes.erase(line.scenes.begin());
             else
                 line.scenes[0] = recording->start.scenePath;
             opened = std::move(recording);
+        } else if (StartsAsRecording(line.scenes[0])) {
+            // A damaged recording says what is wrong with it, not that it is bad JSON; the
+            // program starts on its demo with the reason shown.
+            fprintf(stderr, "skyrig: cannot open the recording: %s\n", recordingError.c_str());
+            line.scenes.erase(line.scenes.begin());
+            badRecording = recordingError;
         }
     }
 
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
     std::string openError;
     if (opened && !ShellOpenRecording(*opened, &openError))
         ShellNotice("Cannot open the recording: " + openError);
+    if (!badRecording.empty()) ShellNotice("Cannot open the recording: " + badRecording);
     ShellRun();
     skyrig::DestroyContext(context);
     return 0;
