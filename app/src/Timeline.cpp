@@ -315,16 +315,12 @@ bool TimelineSpecialKey(int key) {
 
 bool TimelineBarOver(int x, int y) {
     const TimelineState& t = Timeline();
-    const float px = float(x), py = float(y);
-    const bool onBar = t.barShown && px >= t.barX0 && px < t.barX1 && py >= t.barY0 && py < t.barY1;
-    const bool onPlot =
-        t.plotShown && px >= t.plotX0 && px < t.plotX1 && py >= t.plotY0 && py < t.plotY1;
-    return onBar || onPlot;
+    return t.bar.Contains(float(x), float(y)) || t.plot.Contains(float(x), float(y));
 }
 
 int TimelineBarHeight() {
     const TimelineState& t = Timeline();
-    return t.barShown ? int(t.barY1 - t.barY0) : 0;
+    return t.bar.shown ? int(t.bar.y1 - t.bar.y0) : 0;
 }
 
 std::string TimelineRecordingLine() {

@@ -36,12 +36,16 @@ struct TimelineState {
     int playing = 0;
     double position = 0.0;
     int speedIndex = 2;
-    // The bar's rectangle in the last frame (for the input routing).
-    float barX0 = 0, barY0 = 0, barX1 = 0, barY1 = 0;
-    bool barShown = false;
-    // The energy plot's window over the bar in the past, in the last frame.
-    float plotX0 = 0, plotY0 = 0, plotX1 = 0, plotY1 = 0;
-    bool plotShown = false;
+    // Where a window of the timeline was in the last frame (for the input routing).
+    struct WindowRect {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool shown = false;
+        bool Contains(float x, float y) const {
+            return shown && x >= x0 && x < x1 && y >= y0 && y < y1;
+        }
+    };
+    // The bar, and the energy plot's window over it in the past.
+    WindowRect bar, plot;
     // The texts the run's AdoptRead commands read, in the log's order, and how much of the log
     // has been looked at for them.
     std::vector<std::string> adoptedTexts;

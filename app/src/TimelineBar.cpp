@@ -42,13 +42,26 @@ bool SpeedName(void*, int index, const char** name) {
     return true;
 }
 
+// The rectangle of the ImGui window being drawn.
+TimelineState::WindowRect CurrentWindowRect() {
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    TimelineState::WindowRect rect;
+    rect.x0 = pos.x;
+    rect.y0 = pos.y;
+    rect.x1 = pos.x + size.x;
+    rect.y1 = pos.y + size.y;
+    rect.shown = true;
+    return rect;
+}
+
 }  // namespace
 
 void DrawTimelineBar() {
     ShellState& s = Shell();
     TimelineState& t = Timeline();
-    t.barShown = false;
-    t.plotShown = false;
+    t.bar.shown = false;
+    t.plot.shown = false;
     if (ShellEditing() || t.ring.Empty()) return;
 
     const ImGuiStyle& style = ImGui::GetStyle();
@@ -117,28 +130,16 @@ void DrawTimelineBar() {
     ImGui::EndDisabled();
     RecordBarItem("Live");
 
-    const ImVec2 pos = ImGui::GetWindowPos();
-    const ImVec2 size = ImGui::GetWindowSize();
-    t.barX0 = pos.x;
-    t.barY0 = pos.y;
-    t.barX1 = pos.x + size.x;
-    t.barY1 = pos.y + size.y;
-    t.barShown = true;
+    t.bar = CurrentWindowRect();
     ImGui::End();
 
     // In the past, the world's kinetic energy over the span, just over the bar.
     if (t.inPast) {
-        ImGui::SetNextWindowPos(ImVec2(float(s.tx), t.barY0 - k_energyHeight));
+        ImGui::SetNextWindowPos(ImVec2(float(s.tx), t.bar.y0 - k_energyHeight));
         ImGui::SetNextWindowSize(ImVec2(float(s.tw) * 0.5f, k_energyHeight));
         ImGui::Begin("Energy", nullptr, flags);
         DrawEnergyPlot();
-        const ImVec2 plotPos = ImGui::GetWindowPos();
-        const ImVec2 plotSize = ImGui::GetWindowSize();
-        t.plotX0 = plotPos.x;
-        t.plotY0 = plotPos.y;
-        t.plotX1 = plotPos.x + plotSize.x;
-        t.plotY1 = plotPos.y + plotSize.y;
-        t.plotShown = true;
+        t.plot = CurrentWindowRect();
         ImGui::End();
     }
     ImGui::PopStyleVar(2);

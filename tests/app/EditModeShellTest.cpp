@@ -68,12 +68,6 @@ void PressSpecial(int key) {
     RunShellFrames(1);
 }
 
-void ClickPanel(const char* label) {
-    int x, y;
-    PanelCentre(label, &x, &y);
-    ClickAt(x, y);
-}
-
 std::string Title() {
     return ReadWindowTitles().netWmName;
 }

@@ -66,12 +66,6 @@ void PressSpecial(int key) {
     RunShellFrames(1);
 }
 
-void ClickPanel(const char* label) {
-    int x, y;
-    PanelCentre(label, &x, &y);
-    ClickAt(x, y);
-}
-
 // Frames until the world has made `steps` steps with time (StepCount).
 void RunToStep(int steps) {
     ASSERT_LE(Shell().test->StepCount(), steps);

@@ -144,12 +144,6 @@ void Type(const char* field, const char* text) {
     Press(13);
 }
 
-void ClickPanel(const char* label) {
-    int x, y;
-    PanelCentre(label, &x, &y);
-    ClickAt(x, y);
-}
-
 // The states after each of `steps` steps of `log` replayed on `replay`, a scene player that has
 // just read its file, leaving out the commands of kind `without` when one is given. An AdoptRead
 // reads the file as it is when the command is applied.

@@ -61,6 +61,13 @@ inline void PanelCentre(const char* label, int* x, int* y) {
     *y = int((y0 + y1) / 2);
 }
 
+// A click on the panel control with that label.
+inline void ClickPanel(const char* label) {
+    int x, y;
+    PanelCentre(label, &x, &y);
+    ClickAt(x, y);
+}
+
 // Overlay text colour.
 constexpr Rgb k_textPink{230, 153, 153};
 
