@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
             opened = std::move(recording);
         } else if (StartsAsRecording(line.scenes[0])) {
             // A damaged recording says what is wrong with it, not that it is bad JSON; the
-            // program starts on its demo with the reason shown.
-            fprintf(stderr, "skyrig: cannot open the recording: %s\n", recordingError.c_str());
+            // program starts on its demo with the reason shown (and printed, as notices are).
             line.scenes.erase(line.scenes.begin());
             badRecording = recordingError;
         }
