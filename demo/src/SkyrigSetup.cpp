@@ -47,6 +47,14 @@ SkyrigPlatform::SkyrigPlatform()
       m_smoke(std::make_unique<Smoke>()),
       m_dynamicTargetCentre(k_dynamicTargetCentre) {
     ReadFirst();
+    // The target mode lasts from run to run, so the run's log begins with the mode it starts in:
+    // a replay, made while the program is in another mode, then starts where the run started. A
+    // demo made for a replay takes the mode from the log it replays.
+    if (!WorldOnly()) {
+        Command mode{CommandKind::TargetMode};
+        mode.number = static_cast<int>(Mode());
+        Submit(mode, nullptr);
+    }
 }
 
 // The smoke's picture goes before the base class deletes the world.

@@ -118,6 +118,26 @@ TEST_F(HeadlessTimeline, RunFromHereContinuesAsTheStraightRunBitForBit) {
               straight);
 }
 
+// The demo's target mode lasts from run to run and is changed by a command (key a): a branch
+// after such a change replays from the mode the run started in, whatever mode the program is in
+// by then, and goes on as the straight run did.
+TEST_F(HeadlessTimeline, TheDemoRunsFromHereAfterItsTargetModeChanged) {
+    const std::string assets = std::string(std::getenv("SKYRIG_SOURCE_DIR")) + "/assets";
+    auto world = [&](const std::string& args, const std::string& name) {
+        const fs::path out = dir() / (name + ".json");
+        const ToolResult r =
+            RunTool(BuildProgram("skyrig-headless"),
+                    "--dir " + assets + " " + args + " --save " + out.string(), dir());
+        EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+        EXPECT_EQ(r.err.find("differs"), std::string::npos) << r.err;
+        return SlurpFile(out);
+    };
+    const std::string straight = world("--steps 288 --keys a@50", "demo-straight");
+    ASSERT_FALSE(straight.empty());
+    EXPECT_EQ(world("--steps 300 --keys a@50,p@100,ctrl+r@102 --seek 90@101", "demo-branched"),
+              straight);
+}
+
 Test* MakePlayer(const char* file) {
     return new ScenePlayer(file);
 }
