@@ -90,6 +90,13 @@ protected:
     }
 };
 
+// A click on the Outline's row `row` ("outline/body 1"), left of its text's end.
+void ClickOutlineRow(const char* row) {
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(EditWindowsItemRect(row, &x0, &y0, &x1, &y1)) << row;
+    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+}
+
 TEST_F(EditModeShellTest, TheEditButtonStopsTheWorldAtTheStartAndRunsItAgain) {
     RunShellFrames(30);
     ASSERT_LT(NamedBody("crate")->GetPosition().y, 20.0f);  // running: it falls
@@ -201,8 +208,7 @@ TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEdits
     Press('e');
     RunShellFrames(2);
     // The crate's row in the Outline selects it, for the Scene window and the edit keys alike.
-    ASSERT_TRUE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
-    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    ClickOutlineRow("outline/body 1");
     RunShellFrames(2);
     ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
 
@@ -302,14 +308,12 @@ TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineSho
     float x0, y0, x1, y1;
     Press('e');
     RunShellFrames(2);
-    ASSERT_TRUE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
-    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    ClickOutlineRow("outline/body 1");
     RunShellFrames(2);
     ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
     ClickAt(int(x0) + 8, int((y0 + y1) / 2));
     Type("45");  // no Enter: the click on the ground's row ends the field
-    ASSERT_TRUE(EditWindowsItemRect("outline/body 0", &x0, &y0, &x1, &y1));
-    ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
+    ClickOutlineRow("outline/body 0");
     RunShellFrames(3);
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), b2_pi / 4.0f, 1e-6f);
     EXPECT_EQ(NamedBody("ground")->GetAngle(), 0.0f);
