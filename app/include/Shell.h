@@ -320,6 +320,8 @@ int64_t ShellShownStep();
 bool ShellRecordedSpan(int64_t* first, int64_t* last);
 // Back to the live world.
 void ShellLeavePast();
+// The recording's memory budget, as the panel's "Budget MB" sets it (1 to 4096 MB).
+void ShellSetRecordingBudget(size_t megabytes);
 // True while a past step is rebuilt from the run's log away from the frame ("Run from here", or
 // a snapshot of a past step); the frame after it has ended takes its world.
 bool ShellRebuildingPast();

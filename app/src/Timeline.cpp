@@ -359,4 +359,8 @@ void ShellLeavePast() {
     TimelineLeavePast();
 }
 
+void ShellSetRecordingBudget(size_t megabytes) {
+    Timeline().ring.SetBudgetBytes(megabytes << 20);
+}
+
 }  // namespace skyrig

@@ -56,8 +56,11 @@ HeadlessResult RunHeadless(int steps, const std::string& keys) {
     }
     const std::string csv = std::string(dir) + "/frames.csv";
 
-    std::vector<std::string> args = {driver,  "--dir", assets, "--steps", std::to_string(steps),
-                                     "--csv", csv};
+    // The recording's ring fills within the first 1,500 frames at its least budget, so that
+    // memory measured after warm-up stays flat unless something really grows.
+    std::vector<std::string> args = {
+        driver, "--dir",           assets, "--steps", std::to_string(steps), "--csv",
+        csv,    "--record-budget", "1"};
     if (!keys.empty()) {
         args.push_back("--keys");
         args.push_back(keys);

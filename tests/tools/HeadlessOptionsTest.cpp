@@ -132,6 +132,21 @@ TEST(HeadlessOptions, TheCommaItselfCanBeAKeyAndSeeksTakeAStepAndAFrame) {
     EXPECT_EQ(options.seeks[1].step, 0);
 }
 
+TEST(HeadlessOptions, TheRecordingBudgetIsAWholeNumberOfMegabytesFromOneTo4096) {
+    std::string error;
+    HeadlessOptions options;
+    EXPECT_EQ(options.recordBudgetMB, 0);
+    for (const char* good : {"1", "64", "4096"}) {
+        ASSERT_TRUE(Parse({"--record-budget", good}, &options, &error)) << good << error;
+        EXPECT_EQ(options.recordBudgetMB, std::stoi(good));
+    }
+    for (const char* bad : {"0", "4097", "-1", "1.5", "x", ""}) {
+        HeadlessOptions rejected;
+        EXPECT_FALSE(Parse({"--record-budget", bad}, &rejected, &error)) << bad;
+        EXPECT_NE(error.find("--record-budget"), std::string::npos) << error;
+    }
+}
+
 TEST(HeadlessOptions, SpecialKeysByName) {
     std::vector<KeyPress> keys;
     std::string error;

@@ -213,6 +213,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     if (!scenes.empty()) shell.testIndex = CountTests(g_testEntries);
     shell.startEditing = options.edit;
     ShellStart(&glutArgc, glutArgv);
+    if (options.recordBudgetMB > 0) ShellSetRecordingBudget(size_t(options.recordBudgetMB));
     // After the demo chose its own start-up switches, so that these win. What changes how the
     // world steps reaches it as commands, logged like the panel's edits.
     Settings wanted = shell.settings;

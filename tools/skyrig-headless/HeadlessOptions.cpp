@@ -226,7 +226,8 @@ bool ParseClick(const std::string& given, Click* click, std::string* error) {
 const char* const k_headlessUsage =
     "usage: skyrig-headless [--dir DIR] [--steps N] [--hz F] [--keys K@S,...] "
     "[--set NAME=VALUE]... [--click X,Y@S]... [--drag X1,Y1:X2,Y2@S]... [--edit] [--csv FILE] "
-    "[--seek N@S]... [--png FILE] [--save FILE] [--record FILE] [--add-picture FILE@S]... "
+    "[--seek N@S]... [--png FILE] [--save FILE] [--record FILE] [--record-budget MB] "
+    "[--add-picture FILE@S]... "
     "[--save-scene-as PATH[:decimal|hex]] [SCENE.json ...]\n"
     "Runs the demo (or the first SCENE.json) for N frames (600) at F Hz (60) in a window on the\n"
     "current display; --keys presses key K before frame S (a character, a name such as space,\n"
@@ -238,7 +239,9 @@ const char* const k_headlessUsage =
     "--edit starts in Edit mode (the scene at its start, stopped; Ctrl+S saves it); --csv\n"
     "writes a row per frame (- for standard output), --png saves the window and --save the\n"
     "world (as a snapshot is written) after the last frame; --record writes the run as a\n"
-    "recording file (its start, its commands and the check values of every world step).\n"
+    "recording file (its start, its commands and the check values of every world step);\n"
+    "--record-budget sets the memory the run's recording may hold, in MB (1 to 4096; 64), as\n"
+    "the panel's \"Budget MB\" does.\n"
     "--add-picture adds a picture record of FILE before frame S, as the Edit section's\n"
     "\"Picture...\" popup does (in Edit mode: on the selected body, else fixed in the world at\n"
     "the cursor); --save-scene-as saves the scene after the last frame as the \"Save as...\"\n"
@@ -250,8 +253,9 @@ const char* const k_headlessUsage =
 bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* options,
                           std::string* error) {
     static const char* const kValueOptions[] = {
-        "--dir", "--steps", "--hz",   "--keys",        "--set",           "--click", "--csv",
-        "--png", "--save",  "--drag", "--add-picture", "--save-scene-as", "--seek",  "--record"};
+        "--dir",         "--steps",         "--hz",   "--keys",   "--set",
+        "--click",       "--csv",           "--png",  "--save",   "--drag",
+        "--add-picture", "--save-scene-as", "--seek", "--record", "--record-budget"};
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help" || option == "-h") {
@@ -349,6 +353,12 @@ bool ParseHeadlessOptions(int argc, const char* const* argv, HeadlessOptions* op
             options->savePath = value;
         } else if (option == "--record") {
             options->recordPath = value;
+        } else if (option == "--record-budget") {
+            if (!ParseInt(value, &options->recordBudgetMB) || options->recordBudgetMB < 1 ||
+                options->recordBudgetMB > 4096) {
+                *error = "bad --record-budget '" + value + "': expected MB from 1 to 4096";
+                return false;
+            }
         } else {
             *error = "unknown option '" + option + "'";
             return false;

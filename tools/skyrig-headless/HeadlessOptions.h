@@ -66,6 +66,8 @@ struct HeadlessOptions {
     std::string saveSceneAsStyle;
     // The run written as a recording file (RecordingFile.h) after the last frame; empty: none.
     std::string recordPath;
+    // The recording's memory budget in MB (--record-budget); 0 leaves the default.
+    int recordBudgetMB = 0;
     // Scene files: rows after the demo's, and the run starts on the first.
     std::vector<std::string> scenes;
     bool help = false;  // --help or -h: print the usage and do nothing else
