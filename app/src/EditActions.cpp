@@ -72,11 +72,15 @@ bool TwoSelected(int* a, int* b) {
 
 }  // namespace
 
-void EditUndo() {
+namespace {
+
+// One step back or forward through the scene's history (`step` is Undo or Redo); `nothing` is
+// said when there is none.
+void StepHistory(bool (authoring::SceneDocument::*step)(), const char* nothing) {
     authoring::SceneDocument* document = EditableDocument();
     if (!document) return;
-    if (!document->Undo()) {
-        ShellNotice("Nothing to undo");
+    if (!(document->*step)()) {
+        ShellNotice(nothing);
         return;
     }
     // Indices may name other items after the step: the selection starts again.
@@ -84,15 +88,14 @@ void EditUndo() {
     SceneEdit().rebuildPending = true;
 }
 
+}  // namespace
+
+void EditUndo() {
+    StepHistory(&authoring::SceneDocument::Undo, "Nothing to undo");
+}
+
 void EditRedo() {
-    authoring::SceneDocument* document = EditableDocument();
-    if (!document) return;
-    if (!document->Redo()) {
-        ShellNotice("Nothing to redo");
-        return;
-    }
-    SceneEdit().selection.Clear();
-    SceneEdit().rebuildPending = true;
+    StepHistory(&authoring::SceneDocument::Redo, "Nothing to redo");
 }
 
 void EditDuplicate() {
