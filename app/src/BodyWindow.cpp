@@ -394,6 +394,11 @@ void DrawBodyWindow() {
     } else {
         BodyFields(*test, body);
         LiveParts(*test, body);
+        // Paused, the body's plots over the recording too; a click on one goes to that step.
+        if (shell.settings.pause) {
+            ImGui::Separator();
+            DrawBodyPlots(body);
+        }
     }
 
     // Last, so that the fields do not move when it comes and goes.

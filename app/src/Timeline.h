@@ -44,7 +44,7 @@ struct TimelineState {
             return shown && x >= x0 && x < x1 && y >= y0 && y < y1;
         }
     };
-    // The bar, and the energy plot's window over it in the past.
+    // The bar, and the energy plot's window over it (in the past and while paused).
     WindowRect bar, plot;
     // The texts the run's AdoptRead commands read, in the log's order, and how much of the log
     // has been looked at for them.
@@ -102,7 +102,7 @@ bool TimelineBarOver(int x, int y);
 // Pixels the bar took at the bottom of the world view in the last frame; 0 when not shown.
 int TimelineBarHeight();
 // The Body window's plots of the selected body over the recorded span, the energy plot shown
-// over the bar in the past, and the Body window's fields of a past step.
+// over the bar (both in the past and while paused), and the Body window's fields of a past step.
 void DrawBodyPlots(const b2Body* body);
 void DrawEnergyPlot();
 void PastBodyFields(Test& test, b2Body* body);

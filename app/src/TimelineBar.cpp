@@ -133,8 +133,9 @@ void DrawTimelineBar() {
     t.bar = CurrentWindowRect();
     ImGui::End();
 
-    // In the past, the world's kinetic energy over the span, just over the bar.
-    if (t.inPast) {
+    // In the past or paused, the world's kinetic energy over the span, just over the bar: a spike
+    // can be seen and clicked when the author stops the run. Running, the world stays uncovered.
+    if (t.inPast || s.settings.pause) {
         ImGui::SetNextWindowPos(ImVec2(float(s.tx), t.bar.y0 - k_energyHeight));
         ImGui::SetNextWindowSize(ImVec2(float(s.tw) * 0.5f, k_energyHeight));
         ImGui::Begin("Energy", nullptr, flags);

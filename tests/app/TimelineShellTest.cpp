@@ -207,6 +207,30 @@ TEST(Timeline, ThePlotsShowTheStepClickedAndPlayingForwardEndsInTheLiveWorld) {
     Timeline().speedIndex = 2;
 }
 
+// Paused in the live world the plots are shown too, so that a spike can be seen and clicked
+// without going back first; running, the world is left uncovered.
+TEST(Timeline, PausedLiveThePlotsAreShownAndAClickOnOneGoesThere) {
+    FreshRun();
+    RunToStep(100);
+    Shell().test->Select(FirstDynamic());
+    RunShellFrames(1);
+    EXPECT_FALSE(Timeline().plot.shown);
+    Press('p');
+    RunShellFrames(1);
+    ASSERT_EQ(ShellShownStep(), -1);
+    ASSERT_TRUE(Timeline().plot.shown);
+    const TimelineState::WindowRect energy = Timeline().plot;
+    ClickAt(int((energy.x0 + energy.x1) / 2), int((energy.y0 + energy.y1) / 2));
+    EXPECT_NEAR(double(ShellShownStep()), double(WorldStepsOfStep(50)), 2.0);
+    PressSpecial(GLUT_KEY_END);
+    ASSERT_EQ(ShellShownStep(), -1);
+    // The Body window's plots of the selected body, live: its left end is the first step held.
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect("##height plot", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 1, int((y0 + y1) / 2));
+    EXPECT_EQ(ShellShownStep(), WorldStepsOfStep(1));
+}
+
 TEST(Timeline, TheSelectionAndTheBodyWindowShowThePastStep) {
     FreshRun();
     RunToStep(90);
