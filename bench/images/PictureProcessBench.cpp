@@ -205,10 +205,12 @@ int main(int argc, char** argv) {
         const auto reference = references.find(f.reference);
         if (reference != references.end()) programs.emplace_back(f.reference, reference->second);
         for (const auto& [programName, program] : programs) {
+            // Copies: a lambda may not capture structured bindings before C++20 (clang refuses).
             const std::string fileName = f.name, path = f.path, name = programName;
+            const std::string command = program;
             benchmark::RegisterBenchmark((f.name + "/" + programName).c_str(),
                                          [=](benchmark::State& state) {
-                                             DecodeInProcess(state, program, path, fileName, name);
+                                             DecodeInProcess(state, command, path, fileName, name);
                                          })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
