@@ -111,6 +111,31 @@ TEST_F(HeadlessWorld, KeysGoDownWithTheirModifiersHeld) {
     }
 }
 
+// Keys reach the panel's fields as a hand's do: each is held over a frame, so Enter ends a field,
+// Backspace deletes, RIGHT moves the cursor and Ctrl+A selects the field's text. The World
+// section's Gravity y field (window pixel 935,654, under the panel's switches and buttons; a
+// click selects its text "-10") is clicked, typed into and ended.
+TEST_F(HeadlessWorld, KeysTypedIntoAPanelFieldEditAndEndItAsAUsersDo) {
+    const std::string scene = Write("ball.json", k_ballScene);
+    const struct {
+        const char* keys;
+        float gravityY;
+    } cases[] = {{"RIGHT@3,3@4,enter@5", -103.0f},
+                 {"RIGHT@3,ctrl+a@4,3@5,enter@6", 3.0f},
+                 {"RIGHT@3,backspace@4,enter@5", -1.0f},
+                 // Not ended: the field is still being typed into, and the world is as it was.
+                 {"RIGHT@3,backspace@4", -10.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const ToolResult r = Run(scene + " --steps 9 --set pause=1 --click 935,654@2 --keys " +
+                                 c.keys + " --save " + (dir / "after.json").string());
+        ASSERT_EQ(r.code, 0) << r.err;
+        const Json::Value gravity = ReadJson(dir / "after.json")["gravity"];
+        EXPECT_EQ(FloatOf(gravity["x"]), 0.0f);
+        EXPECT_EQ(FloatOf(gravity["y"]), c.gravityY);
+    }
+}
+
 TEST_F(HeadlessWorld, SaveIsRelativeToTheStartFolderAndAFailureSaysWhy) {
     const std::string scene = Write("ball.json", k_ballScene);
     fs::create_directories(dir / "elsewhere");

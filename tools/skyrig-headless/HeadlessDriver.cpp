@@ -103,17 +103,26 @@ int& HeldModifiers() {
     return ProgramRecord<HeldKeys>().modifiers;
 }
 
-// Presses and releases a key as the window system would deliver it.
-void Press(const KeyPress& press) {
+// Presses a key as the window system would deliver it, with its modifiers held. The key stays
+// down over the next frame, as a hand holds it: the panel's fields see a key only while it is
+// down at the start of a frame (Enter ends a field, Backspace deletes, Ctrl+A selects).
+void PressDown(const KeyPress& press) {
     HeldModifiers() = press.modifiers;
-    if (press.special != 0) {
+    if (press.special != 0)
         KeyboardSpecial(press.special, 0, 0);
-        KeyboardSpecialUp(press.special, 0, 0);
-    } else {
+    else
         Keyboard(press.key, 0, 0);
-        KeyboardUp(press.key, 0, 0);
-    }
     HeldModifiers() = 0;
+}
+
+// Lets go of a key pressed before the last frame. The modifiers went first, so that the panel
+// does not think them held afterwards.
+void Release(const KeyPress& press) {
+    HeldModifiers() = 0;
+    if (press.special != 0)
+        KeyboardSpecialUp(press.special, 0, 0);
+    else
+        KeyboardUp(press.key, 0, 0);
 }
 
 // Moves the cursor to the pixel, then presses and releases the left button there.
@@ -250,9 +259,15 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
 
     bool seekFailed = false;
     RecordingFile recording;
+    std::vector<KeyPress> down;  // the keys pressed before the last frame
     for (int frame = 0; frame < options.steps; ++frame) {
+        for (const KeyPress& press : down) Release(press);
+        down.clear();
         for (const KeyPress& press : options.keys)
-            if (press.frame == frame) Press(press);
+            if (press.frame == frame) {
+                PressDown(press);
+                down.push_back(press);
+            }
         for (const Click& click : options.clicks)
             if (click.frame == frame) ClickAt(click);
         for (const Drag& drag : options.drags)
@@ -283,6 +298,7 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
         if (csv) WriteCsvRow(csv, frame, shell.test);
         if (!recordPath.empty()) AddFrameSteps(&recording);
     }
+    for (const KeyPress& press : down) Release(press);
 
     int status = seekFailed ? 1 : 0;
     if (csv && (csv == stdout ? fflush(csv) != 0 || ferror(csv) : fclose(csv) != 0)) {
