@@ -74,6 +74,24 @@ const StepCase kCases[] = {
      "{\"type\": 2, \"awake\": true, \"position\": {\"x\": 0, \"y\": 3}, \"linearVelocity\": "
      "{\"x\": 0, \"y\": -1e30}, \"fixture\": [{\"density\": 1, \"circle\": {\"radius\": 1}}]}]}",
      "Invalid scene: body 1: \"linearVelocity.y\" is out of range (more than 1e+06 from 0)", true},
+    // A mouse joint's anchor is a world point that turns with its body: its bound is on its
+    // offset along the body's own axes, so a far anchor a body can carry is read and stepped,
+    // and one farther than a length may be is refused.
+    {"mouseAnchorFarWithinTheBodysReach",
+     "{" WORLD "\"body\": [{\"type\": 0}, " BOX(
+         0, 2, 0.5) "], \"joint\": [{\"type\": \"mouse\", \"bodyA\": 0, \"bodyB\": 1, "
+                    "\"anchorB\": {\"x\": 9e6, \"y\": -9e6}, \"target\": {\"x\": 0, "
+                    "\"y\": 0}, \"maxForce\": 3e38, \"frequency\": 1000, \"dampingRatio\": "
+                    "1e30}]}",
+     "", false},
+    {"mouseAnchorFartherFromItsBodyThanALength",
+     "{" WORLD "\"body\": [{\"type\": 0}, " BOX(
+         0, 2, 0.5) "], \"joint\": [{\"type\": \"mouse\", \"bodyA\": 0, \"bodyB\": 1, "
+                    "\"anchorB\": {\"x\": 1.2e7, \"y\": 0}, \"maxForce\": 100, "
+                    "\"frequency\": 5, \"dampingRatio\": 0.7}]}",
+     "Invalid scene: joint 0: \"anchorB\" is out of range (more than 1e+07 from body B's "
+     "origin, along either of the body's axes)",
+     true},
 };
 
 class SteppingSafety : public ::testing::TestWithParam<StepCase> {};

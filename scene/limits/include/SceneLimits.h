@@ -20,6 +20,11 @@ constexpr float kMaxCoordinate = 1e6f;
 // writes must read back. Still a hundred times below where stepping fails.
 constexpr float kMaxLength = 1e7f;
 
+// Largest magnitude of a mouse joint's "anchorB", a world point that turns with its body: a body
+// in the region (kMaxCoordinate) with the anchor up to kMaxLength from its origin along either of
+// its axes puts it at most kMaxCoordinate + sqrt(2) * kMaxLength from 0 along x or y.
+constexpr float kMaxMouseAnchorPoint = 2e7f;
+
 // Largest magnitude of a linear (m/s) or angular (rad/s) velocity, a motor speed included.
 constexpr float kMaxSpeed = 1e6f;
 

@@ -29,6 +29,8 @@ public:
     const std::string& refusal() const { return m_refusal; }
 
     void setBodies(b2Body* bodyA, b2Body* bodyB);
+    // The entry's body B (null when the joint names none it can use).
+    b2Body* bodyB() const { return m_bodyB; }
     // "anchorA" and "anchorB", local to each body.
     void readAnchors(b2Vec2& localA, b2Vec2& localB) const;
     // A spring stored as frequency and damping ratio, converted for the joint's two bodies and

@@ -1,4 +1,6 @@
 // Mouse joint: pulls a point of body B towards a target with a spring.
+#include <cmath>
+
 #include "JointCodecs.h"
 #include "SceneLimits.h"
 #include "StableValues.h"
@@ -9,8 +11,18 @@ b2Joint* readMouse(JointIn& in) {
     const EntryReader& e = in.entry;
     b2MouseJointDef d;
     // "anchorB" is a world point; the library derives the body's local anchor from it by
-    // making the joint with the target there, then the target moves to "target".
-    d.target = e.getBoundedVec("anchorB", kMaxCoordinate);
+    // making the joint with the target there, then the target moves to "target". The anchor
+    // turns with the body, so a body within the region carries a far anchor past it as it
+    // turns: the bound is on the anchor's offset in the body (which stepping never changes, so
+    // what the writer gives back reads again) and on the point that offset can make.
+    d.target = e.getBoundedVec("anchorB", kMaxMouseAnchorPoint);
+    if (const b2Body* body = in.bodyB()) {
+        const b2Vec2 local = b2MulT(body->GetTransform(), d.target);
+        if (!(std::fabs(local.x) <= kMaxLength && std::fabs(local.y) <= kMaxLength))
+            e.fail("anchorB",
+                   "is out of range (more than 1e+07 from body B's origin, along "
+                   "either of the body's axes)");
+    }
     d.maxForce = e.getFloat("maxForce", 0);
     in.readSpring("frequency", "dampingRatio", d.stiffness, d.damping);
     const b2Vec2 target = e.getBoundedVec("target", kMaxCoordinate);
