@@ -212,22 +212,22 @@ TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
              ASSERT_EQ(r.bodies.size(), 4u);
              const b2Body* box = r.bodies[3];
              EXPECT_EQ(box->GetType(), b2_dynamicBody);
-             EXPECT_NEAR(box->GetPosition().x, -6.0f, unit);
-             EXPECT_NEAR(box->GetPosition().y, 10.0f, unit);
+             // The round number within half a pixel of the cursor, not the pixel's 9.973958.
+             EXPECT_EQ(box->GetPosition(), b2Vec2(-6.0f, 10.0f));
              EXPECT_EQ(box->GetFixtureList()->GetType(), b2Shape::e_polygon);
          }},
         {"add: a circle at the cursor", "--click " + Pixel(-6, 10) + "@1", "c@2,",
          [&](const ReadBack& r) {
              ASSERT_EQ(r.bodies.size(), 4u);
              EXPECT_EQ(r.bodies[3]->GetFixtureList()->GetType(), b2Shape::e_circle);
-             EXPECT_NEAR(r.bodies[3]->GetPosition().x, -6.0f, unit);
+             EXPECT_EQ(r.bodies[3]->GetPosition(), b2Vec2(-6.0f, 10.0f));
          }},
         {"add: a static edge at the cursor", "--click " + Pixel(-6, 10) + "@1", "l@2,",
          [&](const ReadBack& r) {
              ASSERT_EQ(r.bodies.size(), 4u);
              EXPECT_EQ(r.bodies[3]->GetType(), b2_staticBody);
              EXPECT_EQ(r.bodies[3]->GetFixtureList()->GetType(), b2Shape::e_edge);
-             EXPECT_NEAR(r.bodies[3]->GetPosition().y, 10.0f, unit);
+             EXPECT_EQ(r.bodies[3]->GetPosition(), b2Vec2(-6.0f, 10.0f));
          }},
         {"duplicate: Ctrl+D copies the selection beside it", "--click " + Pixel(0, 20) + "@1",
          "ctrl+d@2,",
@@ -250,7 +250,7 @@ TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
              EXPECT_EQ(r.joints[0]->GetType(), e_revoluteJoint);
              EXPECT_EQ(r.joints[0]->GetBodyA(), r.Named("crate"));
              EXPECT_EQ(r.joints[0]->GetBodyB(), r.Named("ball"));
-             EXPECT_NEAR(r.joints[0]->GetAnchorA().x, 5.0f, unit);
+             EXPECT_EQ(r.joints[0]->GetAnchorA(), b2Vec2(5.0f, 20.0f));
          }},
         {"join: w welds the two selected",
          "--click " + Pixel(0, 20) + "@1 --click shift+" + Pixel(5, 20) + "@2", "w@3,",
@@ -402,8 +402,7 @@ TEST_F(EditModeHeadless, EachActionIsSavedInTheFile) {
          [&](const ReadBack& r) {
              ASSERT_EQ(r.images.size(), 1u);
              EXPECT_EQ(r.images[0]->body, nullptr);
-             EXPECT_NEAR(r.images[0]->center.x, 8.0f, unit);
-             EXPECT_NEAR(r.images[0]->center.y, 5.0f, unit);
+             EXPECT_EQ(r.images[0]->center, b2Vec2(8.0f, 5.0f));
          }},
     };
     fs::create_directory(dir / "sub");
