@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "EditMarkers.h"
+#include "FloatDigits.h"
 #include "SceneEdit.h"
 #include "ShellModules.h"
 #include "ShellParts.h"
@@ -51,8 +53,12 @@ b2Vec2 EditCursorPoint() {
     const ShellState& s = Shell();
     const BodyWindowState& cursor = CurrentParts().bodyWindow;
     if (cursor.cursorKnown && cursor.cursorX >= 0 && cursor.cursorX < s.tw && cursor.cursorY >= 0 &&
-        cursor.cursorY < s.th)
-        return ScreenToWorld(cursor.cursorX, cursor.cursorY);
+        cursor.cursorY < s.th) {
+        // What the pointer places lands on the round number its pixel stands for.
+        const b2Vec2 p = ScreenToWorld(cursor.cursorX, cursor.cursorY);
+        const float halfPixel = 0.5f * EditUnitsPerPixel();
+        return b2Vec2(RoundestWithin(p.x, halfPixel), RoundestWithin(p.y, halfPixel));
+    }
     return s.view.centre;
 }
 

@@ -38,3 +38,13 @@ std::string DegreesText(float radians) {
     }
     return ShortestFloatText(degrees);
 }
+
+float RoundestWithin(float value, float tolerance) {
+    if (!(tolerance > 0.0f) || !std::isfinite(value)) return value;
+    for (int decimals = 0; decimals <= 6; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double rounded = std::round(double(value) * scale) / scale;
+        if (std::fabs(rounded - double(value)) <= double(tolerance)) return float(rounded);
+    }
+    return value;
+}

@@ -15,3 +15,8 @@ float RadiansOfDegrees(float degrees);
 // The degrees of `radians` in the fewest digits whose RadiansOfDegrees is `radians` again (the
 // shortest text of the nearest degrees when no decimal of at most nine digits does).
 std::string DegreesText(float radians);
+
+// The number of fewest decimals within `tolerance` of `value`: a point the author placed with the
+// pointer is kept as the round number its pixel stands for (10 or 9.97, not 9.973958). `value`
+// itself when no number of at most six decimals is that close.
+float RoundestWithin(float value, float tolerance);

@@ -47,6 +47,22 @@ TEST(ShortestFloatText, FewestDigitsThatReadBackAsTheSameFloat) {
     }
 }
 
+// A point placed with the pointer: the number of fewest decimals within half a pixel.
+TEST(RoundestWithin, FewestDecimalsWithinTheTolerance) {
+    const float halfPixel = 0.5f * 50.0f / 768.0f;  // the start view: 50 m over 768 pixels
+    const struct {
+        float value, tolerance, rounded;
+    } cases[] = {{9.973958f, halfPixel, 10.0f}, {-5.9895835f, halfPixel, -6.0f},
+                 {9.95f, halfPixel, 9.95f},     {0.0123f, halfPixel, 0.0f},
+                 {3.14159f, 0.001f, 3.142f},    {9.973958f, 0.0f, 9.973958f},
+                 {1e6f, halfPixel, 1e6f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(RoundestWithin(c.value, c.tolerance), c.rounded);
+    }
+    EXPECT_TRUE(std::isnan(RoundestWithin(std::nanf(""), halfPixel)));
+}
+
 TEST(DegreesText, TypedDegreesShowAsTypedAndStoreTheirRadians) {
     for (const char* typed : {"0", "1", "15", "30", "45", "-45", "90", "180", "-180", "359.9",
                               "0.1", "0.001", "720", "12.5"}) {
