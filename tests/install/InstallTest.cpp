@@ -194,6 +194,37 @@ TEST_F(InstalledTree, SharedLibrariesCarryTheirMajorVersionAsSoname) {
     }
 }
 
+// The renderer is an optional component: the scene library, the picture library and the tool
+// installed without it work, and the tool needs no OpenGL. `worldsnap replay`, which replays a
+// run through the program's own player, comes with the renderer and says so when it is missing.
+TEST_F(InstalledTree, TheToolWorksWithoutTheOptionalRendererComponent) {
+    const fs::path core = work / "core";
+    const Shell installed = RunShell("cmake --install " + Quoted(EnvOr("SKYRIG_RELEASE_DIR", "")) +
+                                         " --prefix " + Quoted(core) + " --component worldsnap",
+                                     work / "core.log");
+    ASSERT_EQ(installed.code, 0) << installed.output;
+    EXPECT_FALSE(fs::exists(core / "lib" / "libworldsnap-imagegl.so.1"));
+    const fs::path tool = core / "bin" / "worldsnap";
+    const Shell dynamic = RunShell("readelf -d " + Quoted(tool), work / "elf.log");
+    for (const char* library : {"imagegl", "libGL", "libOpenGL", "glut", "libGLU", "libX11"})
+        EXPECT_EQ(dynamic.output.find(library), std::string::npos) << library << dynamic.output;
+
+    const fs::path scene = g_prefix.source / "assets" / "scenes" / "bridge.json";
+    const ToolResult checked = RunTool(tool, "check " + Quoted(scene), work);
+    EXPECT_EQ(checked.code, 0) << checked.err;
+    const ToolResult replayed = RunTool(tool, "replay " + Quoted(work / "run.skyrec"), work);
+    EXPECT_EQ(replayed.code, 1);
+    EXPECT_NE(replayed.err.find("worldsnap-replay"), std::string::npos) << replayed.err;
+    EXPECT_NE(replayed.err.find("imagegl"), std::string::npos) << replayed.err;
+
+    // With the renderer installed too, replay runs: here it reaches the missing file.
+    const ToolResult full =
+        RunTool(g_prefix.root / "bin" / "worldsnap", "replay " + Quoted(work / "run.skyrec"), work);
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.err.find("worldsnap-replay"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("run.skyrec"), std::string::npos) << full.err;
+}
+
 // The renderer, and only the renderer, brings OpenGL; the static link line brings the picture
 // decoders' libraries.
 TEST_F(InstalledTree, PkgConfigFilesNameTheLibrariesAndWhatTheyNeed) {
