@@ -32,7 +32,7 @@ scenes: build
 # The Release headless driver and asset generator are built too: some checks must hold in the
 # build users run. So is everything `cmake --install` installs (the scene, picture and renderer
 # libraries and the worldsnap tool): a test installs it into a temporary prefix.
-INSTALLED_TARGETS := skyrig_scene skyrig_picture skyrig_imagegl worldsnap
+INSTALLED_TARGETS := skyrig_scene skyrig_picture skyrig_imagegl worldsnap worldsnap-replay
 test: setup-test
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSKYRIG_TESTS=OFF
 	cmake --build $(RELEASE_DIR) --target skyrig-headless assetgen $(INSTALLED_TARGETS) -j$(JOBS)

@@ -47,8 +47,8 @@ function(worldsnap_library_run_path target path)
 endfunction()
 
 # Installs a program that links the shared libraries: it finds them relative to itself.
-function(worldsnap_install_program target)
+function(worldsnap_install_program target component)
   file(RELATIVE_PATH lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
   worldsnap_library_run_path(${target} "$ORIGIN/${lib_from_bin}")
-  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT worldsnap)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
 endfunction()

@@ -11,6 +11,8 @@ int runCheckVerb(int argc, char** argv);
 int runWriteVerb(int argc, char** argv);
 int runRunVerb(int argc, char** argv);
 int runReplayVerb(int argc, char** argv);
+// `worldsnap replay`: runs runReplayVerb in the program worldsnap-replay beside this one.
+int runReplayHelper(int argc, char** argv);
 
 // The whole usage text, for --help.
 const char* usageText();

@@ -19,7 +19,7 @@ const Verb kVerbs[] = {
     {"check", runCheckVerb},
     {"write", runWriteVerb},
     {"run", runRunVerb},
-    {"replay", runReplayVerb},
+    {"replay", runReplayHelper},
     {"bitmap", runBitmapVerb},
 };
 // clang-format on
