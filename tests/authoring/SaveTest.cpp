@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "DocumentSupport.h"
 
@@ -161,6 +162,39 @@ TEST(Save, SaveAsRewritesEveryFloatInTheChosenStyleAndReadsBackBitForBit) {
         ASSERT_TRUE(disk.doc.Undo());
         ASSERT_TRUE(disk.doc.Undo());
         EXPECT_EQ(disk.doc.Text(), loaded);
+    }
+}
+
+// A scene names its pictures from its own folder: saved into another folder, it would name
+// pictures that are not there. Refused, the file unwritten and the document as it was; in the
+// same folder, or with no picture named from the folder, it is saved.
+TEST(Save, SaveAsIntoAnotherFolderIsRefusedWhilePicturesAreNamedFromTheScenesFolder) {
+    DocumentOnDisk disk(SampleScenePaths()[0]);
+    ASSERT_GT(disk.doc.ImageCount(), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(disk.dir.path() + "/sub"));
+    const std::string text = disk.doc.Text();
+    const std::string elsewhere = disk.dir.path() + "/sub/other.json";
+    std::string error;
+    EXPECT_FALSE(disk.doc.SaveAs(elsewhere, NumberStyle::Hex, &error));
+    EXPECT_NE(error.find("from its folder"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    EXPECT_EQ(disk.doc.Path(), disk.path);
+    EXPECT_EQ(disk.doc.Text(), text);
+    // Beside the scene, by any spelling of its folder.
+    ASSERT_TRUE(disk.doc.SaveAs(disk.dir.path() + "/sub/../other.json", disk.doc.Style(), &error))
+        << error;
+
+    // Without pictures named from the folder (none at all, or named by absolute paths), any
+    // folder will do.
+    for (const std::string& file : {std::string(), disk.dir.path() + "/picture.bmp"}) {
+        SceneDocument doc;
+        const std::string images =
+            file.empty() ? "" : ", \"image\": [{\"file\": \"" + file + "\", \"scale\": 1}]";
+        ASSERT_TRUE(doc.LoadText("{\"body\": [{\"type\": 0}]" + images + "}",
+                                 disk.dir.path() + "/plain.json", &error))
+            << error;
+        EXPECT_TRUE(doc.SaveAs(disk.dir.path() + "/sub/plain.json", NumberStyle::Decimal, &error))
+            << file << ": " << error;
     }
 }
 
