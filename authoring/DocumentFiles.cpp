@@ -2,6 +2,7 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -36,6 +37,18 @@ std::string Folder(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return "";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether two files' folders are one folder, however spelled (`sub/..`, a link).
+bool SameFolder(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path first =
+        fs::weakly_canonical(fs::absolute(Folder(a).empty() ? "." : Folder(a)), error);
+    if (error) return false;
+    const fs::path second =
+        fs::weakly_canonical(fs::absolute(Folder(b).empty() ? "." : Folder(b)), error);
+    return !error && first == second;
 }
 
 }  // namespace
@@ -91,6 +104,28 @@ bool SceneDocument::SaveAs(const std::string& path, NumberStyle style, std::stri
     if (m->groupDepth > 0) {
         if (error) *error = "an edit is still going on";
         return false;
+    }
+    // Pictures are named from the scene's folder: from another, they would not be found. (A
+    // folder that is not there is the write's to report.)
+    std::error_code missing;
+    const bool folderThere =
+        std::filesystem::is_directory(Folder(path).empty() ? "." : Folder(path), missing);
+    if (!m->path.empty() && folderThere && !SameFolder(m->path, path)) {
+        std::string named;
+        int count = 0;
+        for (int i = 0; i < ImageCount(); ++i) {
+            const std::string file = StringOf(ItemRef::Image(i), "file", "");
+            if (file.empty() || file[0] == '/') continue;
+            if (count++ == 0) named = file;
+        }
+        if (count > 0) {
+            if (error)
+                *error = "the scene names " +
+                         (count == 1 ? "its picture " + named
+                                     : std::to_string(count) + " pictures (" + named + ", ...)") +
+                         " from its folder; save it in that folder";
+            return false;
+        }
     }
     const std::string text = TextInStyle(style);
     if (!ReplaceFileContents(path, text, error)) return false;
