@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchShell.h"
 #include "InXvfb.h"
 #include "PyramidScene.h"
 #include "Shell.h"
@@ -91,16 +92,7 @@ void RemoveScenes() {
 
 void StartShell() {
     WriteScenes();
-    // Row 0 is the demo; the scenes follow it.
-    Shell().table = TableWithScenes(g_sceneFiles);
-    Shell().testIndex = 1;
-    Shell().modifiersSource = [] { return 0; };
-    int argc = 1;
-    char name[] = "bench_draw";
-    char* argv[] = {name, nullptr};
-    ShellStart(&argc, argv);
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    StartBenchShell(g_sceneFiles, "bench_draw");
 }
 
 // Starts a table row afresh, as choosing it in the list does, with a view that holds all of a

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchShell.h"
 #include "InXvfb.h"
 #include "PyramidScene.h"
 #include "Shell.h"
@@ -44,15 +45,7 @@ void StartShell() {
     g_sceneFiles.push_back(std::string(SKYRIG_ASSETS_DIR) + "/scenes/tower.json");
     g_sceneFiles.push_back((g_folder / "pyramid.json").string());
     if (!WritePyramidScene(g_sceneFiles.back(), kPyramidBoxes, "")) abort();
-    Shell().table = TableWithScenes(g_sceneFiles);
-    Shell().testIndex = 1;
-    Shell().modifiersSource = [] { return 0; };
-    int argc = 1;
-    char name[] = "bench_seek";
-    char* argv[] = {name, nullptr};
-    ShellStart(&argc, argv);
-    glutDisplayFunc([] {});
-    for (int i = 0; i < 10; ++i) glutMainLoopEvent();
+    StartBenchShell(g_sceneFiles, "bench_seek");
 }
 
 void Frame() {
