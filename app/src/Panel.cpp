@@ -216,6 +216,7 @@ void BuildPanel() {
 
     ImGui::End();
     DrawTimelineBar();
+    DrawRunOutline();
     // In Edit mode the scene's windows take the Body window's place.
     if (!DrawEditWindows()) DrawBodyWindow();
 }

@@ -16,6 +16,7 @@
 #include "ShellModules.h"
 #include "Test.h"
 #include "TextLayout.h"
+#include "Timeline.h"
 
 namespace skyrig {
 
@@ -220,7 +221,9 @@ void EditBeforeStep() {
     if (SceneEdit().rebuildPending) RebuildFromDocument();
     // The overlay's text goes right of the Outline while it is shown.
     if (Test* test = Shell().test)
-        test->SetTextLeft(SceneEdit().editing ? int(k_outlineWidth) + k_textLeft : k_textLeft);
+        test->SetTextLeft(SceneEdit().editing || RunOutlineShown()
+                              ? int(k_outlineWidth) + k_textLeft
+                              : k_textLeft);
     ShowDocumentInWindows();
 }
 

@@ -315,7 +315,8 @@ bool TimelineSpecialKey(int key) {
 
 bool TimelineBarOver(int x, int y) {
     const TimelineState& t = Timeline();
-    return t.bar.Contains(float(x), float(y)) || t.plot.Contains(float(x), float(y));
+    return t.bar.Contains(float(x), float(y)) || t.plot.Contains(float(x), float(y)) ||
+           t.outline.Contains(float(x), float(y));
 }
 
 int TimelineBarHeight() {

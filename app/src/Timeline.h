@@ -46,6 +46,9 @@ struct TimelineState {
     };
     // The bar, and the energy plot's window over it (in the past and while paused).
     WindowRect bar, plot;
+    // The run's outline (the bar's "Outline" switch): whether it is asked for, and its window.
+    bool outlineShown = false;
+    WindowRect outline;
     // The texts the run's AdoptRead commands read, in the log's order, and how much of the log
     // has been looked at for them.
     std::vector<std::string> adoptedTexts;
@@ -106,6 +109,16 @@ int TimelineBarHeight();
 void DrawBodyPlots(const b2Body* body);
 void DrawEnergyPlot();
 void PastBodyFields(Test& test, b2Body* body);
+
+// The run's outline: the world's bodies in file order, each by its name (or "body N"), in the
+// past saying when it was not in the world at the step shown; a click selects the body, so that
+// the Body window shows it (as it was, in the past). Shown while the bar's "Outline" is on,
+// outside Edit mode (which has the scene's own outline).
+void DrawRunOutline();
+bool RunOutlineShown();
+std::string RunOutlineLabel(Test& test, const b2Body* body);
+// The body's place in file order; -1 when it is not in the test's world.
+int RunOutlineIndex(Test& test, const b2Body* body);
 
 // "Recording: 4:12 of 6:40 held": the span held and the span the budget holds, at the rate set.
 std::string TimelineRecordingLine();

@@ -90,6 +90,9 @@ void DrawTimelineBar() {
     ImGui::Combo("##speed", &t.speedIndex, SpeedName, nullptr, int(std::size(k_timelineSpeeds)));
     RecordBarItem("Speed");
     ImGui::SameLine();
+    ImGui::Checkbox("Outline", &t.outlineShown);
+    RecordBarItem("Outline");
+    ImGui::SameLine();
 
     const float runWidth = ImGui::CalcTextSize("Run from here").x + 2.0f * style.FramePadding.x;
     const float liveWidth = ImGui::CalcTextSize("Live").x + 2.0f * style.FramePadding.x;

@@ -17,6 +17,7 @@
 
 #include "FileText.h"
 #include "SceneShell.h"
+#include "ShellModules.h"
 #include "ShellParts.h"
 #include "TempDir.h"
 #include "Timeline.h"
@@ -229,6 +230,46 @@ TEST(Timeline, PausedLiveThePlotsAreShownAndAClickOnOneGoesThere) {
     ASSERT_TRUE(ShellPanelItemRect("##height plot", &x0, &y0, &x1, &y1));
     ClickAt(int(x0) + 1, int((y0 + y1) / 2));
     EXPECT_EQ(ShellShownStep(), WorldStepsOfStep(1));
+}
+
+// The run's outline (the timeline bar's "Outline" switch) lists the world's bodies; in the past
+// each says whether it was in the world at the step shown, and a click selects it there, so that
+// the Body window shows it as it was.
+TEST(Timeline, TheRunsOutlineListsTheBodiesAsTheyWereAtTheStepShown) {
+    FreshRun();
+    RunToStep(40);
+    Command bomb(CommandKind::LaunchBomb);
+    bomb.point.Set(0.0f, 40.0f);
+    ASSERT_EQ(ShellSubmit(bomb), "");
+    const b2Body* const made = Shell().test->Bomb();
+    ASSERT_NE(made, nullptr);
+    RunToStep(60);
+    Press('p');
+    ClickPanel("Outline");
+    ASSERT_TRUE(Timeline().outlineShown);
+    ASSERT_TRUE(Timeline().outline.shown);
+    ASSERT_TRUE(ShellSeekStep(WorldStepsOfStep(30)));
+    RunShellFrames(1);
+    ASSERT_TRUE(Timeline().outline.shown);
+
+    b2Body* body = FirstDynamic();
+    EXPECT_EQ(RunOutlineLabel(*Shell().test, body).find("not in the world"), std::string::npos);
+    EXPECT_NE(RunOutlineLabel(*Shell().test, made).find("not in the world at this step"),
+              std::string::npos);
+    const int index = RunOutlineIndex(*Shell().test, body);
+    ASSERT_GE(index, 0);
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(ShellPanelItemRect(("run outline/body " + std::to_string(index)).c_str(), &x0, &y0,
+                                   &x1, &y1));
+    ClickAt(int((x0 + x1) / 2), int((y0 + y1) / 2));
+    EXPECT_EQ(Shell().test->Selected(), body);
+    EXPECT_EQ(ShellShownStep(), WorldStepsOfStep(30));
+    ASSERT_TRUE(ShellSeekStep(WorldStepsOfStep(50)));
+    EXPECT_EQ(RunOutlineLabel(*Shell().test, made).find("not in the world"), std::string::npos);
+
+    ClickPanel("Outline");
+    RunShellFrames(1);
+    EXPECT_FALSE(Timeline().outline.shown);
 }
 
 TEST(Timeline, TheSelectionAndTheBodyWindowShowThePastStep) {
