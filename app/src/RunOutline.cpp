@@ -5,7 +5,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,13 +23,12 @@ bool RunOutlineShown() {
     return Timeline().outlineShown && s.test && !ShellEditing();
 }
 
-int RunOutlineIndex(Test& test, const b2Body* body) {
-    const std::vector<b2Body*> bodies = BodiesInFileOrder(test.World());
+namespace {
+
+int IndexIn(const std::vector<b2Body*>& bodies, const b2Body* body) {
     const auto found = std::find(bodies.begin(), bodies.end(), body);
     return found == bodies.end() ? -1 : int(found - bodies.begin());
 }
-
-namespace {
 
 // How many bodies of the world carry each name.
 std::map<std::string, int> NameCounts(Test& test, const std::vector<b2Body*>& bodies) {
@@ -55,9 +53,13 @@ std::string Label(Test& test, const b2Body* body, int index,
 
 }  // namespace
 
+int RunOutlineIndex(Test& test, const b2Body* body) {
+    return IndexIn(BodiesInFileOrder(test.World()), body);
+}
+
 std::string RunOutlineLabel(Test& test, const b2Body* body) {
     const std::vector<b2Body*> bodies = BodiesInFileOrder(test.World());
-    return Label(test, body, RunOutlineIndex(test, body), NameCounts(test, bodies));
+    return Label(test, body, IndexIn(bodies, body), NameCounts(test, bodies));
 }
 
 void DrawRunOutline() {

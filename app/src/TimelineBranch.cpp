@@ -27,6 +27,14 @@ Test* MakeFromCode(const char* file) {
     return make ? make() : nullptr;
 }
 
+// How a replay makes the running row's test: its file factory, or its code factory.
+ReplayTestFactory RowFactory() {
+    const TestEntry& entry = *Shell().entry;
+    if (entry.fileFactory) return entry.fileFactory;
+    g_codeFactory = entry.factory;
+    return MakeFromCode;
+}
+
 // The recorded steps up to the one rebuilt, copied for the worker: the ring goes on changing on
 // the frame's thread while it runs.
 struct ExpectedSteps {
@@ -110,6 +118,20 @@ Settings SteppingFrom(const Settings& replayed, const Settings& shown) {
     return settings;
 }
 
+// A replayed test in the running one's place: its pictures shown, no press carried over, Edit
+// mode's gate and start given to it; the log read so far is all of its log, and the live world
+// is shown.
+void PutReplayedTestInPlace(std::unique_ptr<Test> fresh) {
+    ShellState& s = Shell();
+    if (auto* player = dynamic_cast<ScenePlayer*>(fresh.get())) player->ShowPictures();
+    s.leftPressWaiting = false;
+    delete s.test;
+    s.test = fresh.release();
+    EditTestContinues();
+    Timeline().logSeen = s.test->Commands().Entries().size();
+    TimelineLeavePast();
+}
+
 // The replayed test takes the running one's place, live from the step it was rebuilt at.
 void TakeReplayedTest(std::unique_ptr<Test> fresh, size_t index) {
     ShellState& s = Shell();
@@ -118,16 +140,10 @@ void TakeReplayedTest(std::unique_ptr<Test> fresh, size_t index) {
         s.test && s.test->Selected() ? BodyIndex(s.test->World(), s.test->Selected()) : -1;
     t.ring.DropAfter(index);
     t.ring.AdoptIds(*fresh->World(), t.ring.Newest());
-    if (auto* player = dynamic_cast<ScenePlayer*>(fresh.get())) player->ShowPictures();
-    s.leftPressWaiting = false;
-    delete s.test;
-    s.test = fresh.release();
+    t.adoptedTexts.resize(size_t(CountAdoptReads(fresh->Commands().Entries())));
+    PutReplayedTestInPlace(std::move(fresh));
     const std::vector<b2Body*> bodies = BodiesInFileOrder(s.test->World());
     if (selected >= 0 && size_t(selected) < bodies.size()) s.test->Select(bodies[selected]);
-    EditTestContinues();
-    t.adoptedTexts.resize(size_t(CountAdoptReads(s.test->Commands().Entries())));
-    t.logSeen = s.test->Commands().Entries().size();
-    TimelineLeavePast();
 }
 
 }  // namespace
@@ -178,11 +194,7 @@ void TimelineRunFromHere(bool snapshot) {
     job->untilStep = step->worldSteps;
     job->forSnapshot = snapshot;
     auto expected = std::make_shared<const ExpectedSteps>(CopySteps(t.ring, t.shown));
-    ReplayTestFactory make = s.entry->fileFactory;
-    if (!make) {
-        g_codeFactory = s.entry->factory;
-        make = MakeFromCode;
-    }
+    const ReplayTestFactory make = RowFactory();
     BranchJob* running = job.get();
     job->outcome =
         std::async(std::launch::async, [start = TimelineRunStart(), make, running, expected] {
@@ -255,11 +267,7 @@ bool ShellOpenRecording(const RecordingFile& recording, std::string* error) {
         *error = "there is no test to open it in";
         return false;
     }
-    ReplayTestFactory make = s.entry->fileFactory;
-    if (!make) {
-        g_codeFactory = s.entry->factory;
-        make = MakeFromCode;
-    }
+    const ReplayTestFactory make = RowFactory();
     // Every replayed step that moved the world goes on the timeline as the run recorded it.
     StepRing ring;
     ring.SetBudgetBytes(t.ring.BudgetBytes());
@@ -282,20 +290,13 @@ bool ShellOpenRecording(const RecordingFile& recording, std::string* error) {
         *error = "the replay differs from the recording at " + outcome.difference;
         return false;
     }
-    std::unique_ptr<Test> fresh = std::move(outcome.test);
-    if (auto* player = dynamic_cast<ScenePlayer*>(fresh.get())) player->ShowPictures();
-    s.leftPressWaiting = false;
-    delete s.test;
-    s.test = fresh.release();
     s.settings = SteppingFrom(outcome.settings, s.settings);
-    EditTestContinues();
+    PutReplayedTestInPlace(std::move(outcome.test));
     t.branch.reset();
     t.branchMessage.clear();
     t.ring = std::move(ring);
     t.startText = recording.start.sceneText;
     t.adoptedTexts = recording.start.adoptedTexts;
-    t.logSeen = s.test->Commands().Entries().size();
-    TimelineLeavePast();
     // Opened to be looked through: the run waits at its last step (a logged pause, so that the
     // run goes on replaying exactly).
     if (!s.settings.pause) ShellSubmit(Command{CommandKind::Pause});
