@@ -97,6 +97,32 @@ void ClickOutlineRow(const char* row) {
     ClickAt(int(x0 + std::min(40.0f, 0.5f * (x1 - x0))), int((y0 + y1) / 2));
 }
 
+// Edit mode on and the crate picked by its row in the Outline, for the Scene window and the edit
+// keys alike.
+void EditTheCrate() {
+    Press('e');
+    RunShellFrames(2);
+    ClickOutlineRow("outline/body 1");
+    RunShellFrames(2);
+}
+
+// A click into the Scene window's angle field of the item it shows.
+void ClickAngleField() {
+    float x0, y0, x1, y1;
+    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
+    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+}
+
+// Each character typed as a key pressed over a frame.
+void Type(const std::string& text) {
+    for (char c : text) {
+        Keyboard(static_cast<unsigned char>(c), 0, 0);
+        RunShellFrames(1);
+        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
+    }
+    RunShellFrames(2);
+}
+
 TEST_F(EditModeShellTest, TheEditButtonStopsTheWorldAtTheStartAndRunsItAgain) {
     RunShellFrames(30);
     ASSERT_LT(NamedBody("crate")->GetPosition().y, 20.0f);  // running: it falls
@@ -205,21 +231,10 @@ TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEdits
     RunShellFrames(2);
     EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
 
-    Press('e');
-    RunShellFrames(2);
-    // The crate's row in the Outline selects it, for the Scene window and the edit keys alike.
-    ClickOutlineRow("outline/body 1");
-    RunShellFrames(2);
-    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
-
+    EditTheCrate();
     // An angle typed there (in degrees) is the world's start after the rebuild.
-    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
-    for (char c : std::string("90\r")) {
-        Keyboard(static_cast<unsigned char>(c), 0, 0);
-        RunShellFrames(1);
-        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
-    }
-    RunShellFrames(2);
+    ASSERT_NO_FATAL_FAILURE(ClickAngleField());
+    Type("90\r");
     EXPECT_TRUE(ShellSceneModified());
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
     EXPECT_EQ(NamedBody("crate")->GetPosition(), b2Vec2(0.0f, 20.0f));
@@ -229,15 +244,6 @@ TEST_F(EditModeShellTest, TheScenesWindowsShowTheDocumentInEditModeAndTheirEdits
     RunShellFrames(2);
     EXPECT_FALSE(EditWindowsItemRect("outline/body 1", &x0, &y0, &x1, &y1));
     EXPECT_NEAR(NamedBody("crate")->GetAngle(), 1.5707964f, 1e-6f);
-}
-
-void Type(const std::string& text) {
-    for (char c : text) {
-        Keyboard(static_cast<unsigned char>(c), 0, 0);
-        RunShellFrames(1);
-        KeyboardUp(static_cast<unsigned char>(c), 0, 0);
-    }
-    RunShellFrames(2);
 }
 
 TEST_F(EditModeShellTest, AddPictureTakesAFileNameAndPutsItOnTheSelectedBody) {
@@ -305,13 +311,8 @@ TEST_F(EditModeShellTest, TheSelectedBodysRotationHandleIsDrawnOnlyInEditMode) {
 }
 
 TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineShowsAnother) {
-    float x0, y0, x1, y1;
-    Press('e');
-    RunShellFrames(2);
-    ClickOutlineRow("outline/body 1");
-    RunShellFrames(2);
-    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
-    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    EditTheCrate();
+    ASSERT_NO_FATAL_FAILURE(ClickAngleField());
     Type("45");  // no Enter: the click on the ground's row ends the field
     ClickOutlineRow("outline/body 0");
     RunShellFrames(3);
@@ -320,8 +321,7 @@ TEST_F(EditModeShellTest, AValueTypedForOneItemIsItsOwnWhenAClickInTheOutlineSho
 
     // The ground shown, a value typed for it, then a click on the crate in the world: the click
     // only ends the field, and the value is the ground's.
-    ASSERT_TRUE(EditWindowsItemRect("field angle", &x0, &y0, &x1, &y1));
-    ClickAt(int(x0) + 8, int((y0 + y1) / 2));
+    ASSERT_NO_FATAL_FAILURE(ClickAngleField());
     Type("30");
     ClickWorld(b2Vec2(0.0f, 20.0f));
     RunShellFrames(3);

@@ -21,9 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A ground, a crate at the start view's centre and a ball to its right. Written in the decimal
-// style, so a saved number reads as it was written.
-const char* const k_scene = R"({
+// A ground, a crate at the start view's centre and a ball to its right, with the world's gravity:
+// the members both scenes below begin with. Written in the decimal style, so a saved number reads
+// as it was written.
+const char* const k_sharedBodies = R"(
   "gravity": {"x": 0, "y": -10},
   "body": [
     {"name": "ground", "type": 0, "position": {"x": 0, "y": 0},
@@ -34,23 +35,14 @@ const char* const k_scene = R"({
                   "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [-1, -1, 1, 1]}}}]},
     {"name": "ball", "type": 2, "position": {"x": 5, "y": 20},
      "fixture": [{"density": 1, "circle": {"radius": 1}}]}
-  ]
-})";
+  ])";
+
+const std::string k_sceneText = std::string("{") + k_sharedBodies + "\n}";
+const char* const k_scene = k_sceneText.c_str();
 
 // The same bodies with a revolute joint between the crate and the ball (both anchors at (2, 20))
 // and a picture 2 m tall on the crate: ground.bmp, twice as wide as it is tall, so 4 m wide.
-const char* const k_partsScene = R"({
-  "gravity": {"x": 0, "y": -10},
-  "body": [
-    {"name": "ground", "type": 0, "position": {"x": 0, "y": 0},
-     "fixture": [{"friction": 0.5,
-                  "polygon": {"vertices": {"x": [-10, 10, 10, -10], "y": [-1, -1, 0, 0]}}}]},
-    {"name": "crate", "type": 2, "awake": true, "position": {"x": 0, "y": 20},
-     "fixture": [{"density": 1,
-                  "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [-1, -1, 1, 1]}}}]},
-    {"name": "ball", "type": 2, "position": {"x": 5, "y": 20},
-     "fixture": [{"density": 1, "circle": {"radius": 1}}]}
-  ],
+const std::string k_partsSceneText = std::string("{") + k_sharedBodies + R"(,
   "joint": [
     {"name": "hinge", "type": "revolute", "bodyA": 1, "bodyB": 2,
      "anchorA": {"x": 2, "y": 0}, "anchorB": {"x": -3, "y": 0}}
@@ -59,6 +51,7 @@ const char* const k_partsScene = R"({
     {"name": "skin", "file": "ground.bmp", "body": 1, "center": 0, "scale": 2}
   ]
 })";
+const char* const k_partsScene = k_partsSceneText.c_str();
 
 // The rotation handle's length on the screen, in pixels, from the selected body's origin along
 // its x axis.
