@@ -10,6 +10,7 @@
 // step, body and field that differ.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,12 @@ bool ReadRecording(const std::string& path, RecordingFile* recording, std::strin
 // the rest can be read: a program that takes scenes and recordings alike tells them apart by it,
 // and reports a damaged recording as a recording.
 bool StartsAsRecording(const std::string& path);
+// The files of a command line that takes scenes and a recording first. When the first reads as a
+// recording it is returned, and the list is left with what plays it: its scene file in its place,
+// or nothing there for a run of the demo. When it begins as a recording but cannot be read, null
+// with *error saying why, the file taken off the list. Otherwise null, the list as it was.
+std::unique_ptr<RecordingFile> TakeRecordingFirst(std::vector<std::string>* files,
+                                                  std::string* error);
 // The same, from the file's bytes; `name` names them in messages.
 bool ReadRecordingBytes(const std::string& bytes, const std::string& name, RecordingFile* recording,
                         std::string* error);

@@ -263,6 +263,25 @@ bool StartsAsRecording(const std::string& path) {
     return in.read(head, sizeof head) && std::memcmp(head, k_magic, sizeof k_magic) == 0;
 }
 
+std::unique_ptr<RecordingFile> TakeRecordingFirst(std::vector<std::string>* files,
+                                                  std::string* error) {
+    if (files->empty()) return nullptr;
+    auto recording = std::make_unique<RecordingFile>();
+    std::string why;
+    if (ReadRecording(files->front(), recording.get(), &why)) {
+        if (recording->testKind == "demo")
+            files->erase(files->begin());
+        else
+            files->front() = recording->start.scenePath;
+        return recording;
+    }
+    if (StartsAsRecording(files->front())) {
+        files->erase(files->begin());
+        *error = why;
+    }
+    return nullptr;
+}
+
 bool ReadRecording(const std::string& path, RecordingFile* recording, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {

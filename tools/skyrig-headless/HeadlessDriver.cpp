@@ -170,21 +170,11 @@ int RunHeadlessProgram(const HeadlessOptions& options, char* program) {
     }
     // A recording first on the command line opens on the timeline: its scene's row (or the
     // demo's) runs, and the recording's run takes its place before the first frame.
-    std::unique_ptr<RecordingFile> opened;
-    if (!scenes.empty()) {
-        auto recording = std::make_unique<RecordingFile>();
-        std::string recordingError;
-        if (ReadRecording(scenes[0], recording.get(), &recordingError)) {
-            if (recording->testKind == "demo")
-                scenes.erase(scenes.begin());
-            else
-                scenes[0] = recording->start.scenePath;
-            opened = std::move(recording);
-        } else if (StartsAsRecording(scenes[0])) {
-            fprintf(stderr, "skyrig-headless: cannot open the recording: %s\n",
-                    recordingError.c_str());
-            return 1;
-        }
+    std::string recordingError;
+    const std::unique_ptr<RecordingFile> opened = TakeRecordingFirst(&scenes, &recordingError);
+    if (!recordingError.empty()) {
+        fprintf(stderr, "skyrig-headless: cannot open the recording: %s\n", recordingError.c_str());
+        return 1;
     }
     const bool demoOnly = scenes.empty();
     // A scene that cannot be read is a failure of the run, not a picture of an empty world.

@@ -38,24 +38,10 @@ int main(int argc, char** argv) {
     SkyrigPlatform::SetFolder(ChooseDemoFolder(line.dir, "skyrig.json", SKYRIG_ASSETS_DIR));
 
     // A recording first opens on the timeline, in its scene's row (or the demo's).
-    std::unique_ptr<RecordingFile> opened;
+    // A damaged recording says what is wrong with it, not that it is bad JSON; the program
+    // starts on its demo with the reason shown (and printed, as notices are).
     std::string badRecording;
-    if (!line.scenes.empty()) {
-        auto recording = std::make_unique<RecordingFile>();
-        std::string recordingError;
-        if (ReadRecording(line.scenes[0], recording.get(), &recordingError)) {
-            if (recording->testKind == "demo")
-                line.scenes.erase(line.scenes.begin());
-            else
-                line.scenes[0] = recording->start.scenePath;
-            opened = std::move(recording);
-        } else if (StartsAsRecording(line.scenes[0])) {
-            // A damaged recording says what is wrong with it, not that it is bad JSON; the
-            // program starts on its demo with the reason shown (and printed, as notices are).
-            line.scenes.erase(line.scenes.begin());
-            badRecording = recordingError;
-        }
-    }
+    const std::unique_ptr<RecordingFile> opened = TakeRecordingFirst(&line.scenes, &badRecording);
 
     // The shell's context, owned here for the whole run.
     skyrig::ShellContext* context = skyrig::CreateContext();
