@@ -375,8 +375,10 @@ void DrawBodyWindow() {
 
     const float right = float(shell.width - k_panelWidth);
     ImGui::SetNextWindowPos(ImVec2(right - k_windowWidth, 0.0f));
-    ImGui::SetNextWindowSizeConstraints(ImVec2(k_windowWidth, 0.0f),
-                                        ImVec2(k_windowWidth, float(shell.height)));
+    // Above the timeline bar, whose buttons it would hide.
+    ImGui::SetNextWindowSizeConstraints(
+        ImVec2(k_windowWidth, 0.0f),
+        ImVec2(k_windowWidth, float(shell.height - TimelineBarHeight())));
     const ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                    ImGuiWindowFlags_NoSavedSettings |
                                    ImGuiWindowFlags_AlwaysAutoResize;
