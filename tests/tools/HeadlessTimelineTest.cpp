@@ -99,6 +99,18 @@ TEST_F(HeadlessTimeline, CommaAndPeriodMoveOneRecordedStep) {
               Picture(k_paused, "live"));
 }
 
+// The bar's Outline switch and a row of the run's outline, clicked through the driver: the list
+// comes on the left, a row at a past step picks its body for the Body window (another picture),
+// and the world stays as it was.
+TEST_F(HeadlessTimeline, TheOutlineSwitchAndARowPickABodyWithoutChangingTheWorld) {
+    const std::string outline = k_paused + " --click 146,756@102";  // the bar's "Outline"
+    const std::string past = outline + " --seek 40@104";
+    const std::string row = " --click 60,51@106";  // the outline's first body
+    EXPECT_NE(Picture(outline, "listed"), Picture(k_paused, "plain"));
+    EXPECT_NE(Picture(past + row, "picked"), Picture(past, "unpicked"));
+    EXPECT_EQ(World(past + row, "picked"), World(k_paused, "plain"));
+}
+
 TEST_F(HeadlessTimeline, ASeekOfAStepNotRecordedFailsAndSaysWhatIsHeld) {
     const ToolResult r = Run(k_paused + " --seek 500@105", 1);
     EXPECT_NE(r.err.find("step 500 is not recorded before frame 105 (held: 1 to 100)"),
