@@ -283,6 +283,9 @@ TEST(Timeline, TheSelectionAndTheBodyWindowShowThePastStep) {
     RunShellFrames(1);
     EXPECT_EQ(Shell().test->Selected(), body);
     EXPECT_TRUE(CurrentParts().bodyWindow.windowShown);
+    // Read-only in the past: it does not offer to change the run.
+    float x0, y0, x1, y1;
+    EXPECT_FALSE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
     const RecordedBody* then = TimelineShownBody(body);
     ASSERT_NE(then, nullptr);
     EXPECT_NE(then->y, body->GetPosition().y);
@@ -293,6 +296,7 @@ TEST(Timeline, TheSelectionAndTheBodyWindowShowThePastStep) {
     Press(',');
     EXPECT_EQ(Shell().test->Selected(), body);
     PressSpecial(GLUT_KEY_END);
+    EXPECT_TRUE(ShellPanelItemRect("Run only", &x0, &y0, &x1, &y1));
 }
 
 TEST(Timeline, ABranchAtStep100ContinuesAsTheStraightRunBitForBit) {
