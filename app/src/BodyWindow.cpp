@@ -384,8 +384,9 @@ void DrawBodyWindow() {
                                    ImGuiWindowFlags_AlwaysAutoResize;
     bool open = true;
     ImGui::Begin("Body", &open, flags);
-    // The fields change the running world; the scene's start is edited in Edit mode.
-    if (!test->SceneFile().empty()) {
+    // Live, the fields change the running world (the scene's start is edited in Edit mode); the
+    // past is read-only.
+    if (!test->SceneFile().empty() && !TimelineShowingPast()) {
         ImGui::TextWrapped("%s", k_runOnlyLine);
         Record("Run only");
     }
